@@ -1,0 +1,2 @@
+// FORMENT, the form-entry program: entry point.
+int main() { return 0; }

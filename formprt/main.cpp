@@ -1,0 +1,2 @@
+// FORMPRT, the print program: entry point.
+int main() { return 0; }

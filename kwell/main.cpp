@@ -1,0 +1,2 @@
+// kwell: the loader.  (Being built: see kwell/.)
+int main() { return 0; }

@@ -1,0 +1,27 @@
+// Logon area transport.  The loader keeps the 2048-byte area in a private
+// file and maps it shared; its children find it through KWELL_AREA (the
+// file's path, "PATH@N" standing for a non-zero offset word).  The bytes from
+// offset 0 are exactly the logon area.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int AREA_SIZE = 2048;
+
+// What a program's PSP would hold at 0x5C and 0x5E, and the mapped bytes.
+struct AreaLink {
+    uint16_t segment;    // 0 when no area was handed over
+    uint16_t offset;     // must be 0
+    uint8_t* base;       // the mapped area (null when segment is 0)
+};
+
+// Attach to the area named by KWELL_AREA (once; later calls return the same).
+const AreaLink& area_attach();
+// For tests: attach to memory owned by the caller (segment non-zero), or
+// detach (null).
+void area_attach_memory(uint8_t* base, uint16_t offset = 0);
+
+// Loader side: create the area file (mode 0600 in a private 0700 folder
+// under $XDG_RUNTIME_DIR or /tmp), map it, and return its path; "" on failure.
+std::string area_create(uint8_t** base);
+void area_remove(const std::string& path, uint8_t* base);

@@ -1,0 +1,24 @@
+// The platform's part of kwell.ini: drives, the DOS start directory and
+// video, devices, the program registry, the keyboard's ESC delay.  The
+// loader validates the whole file before it starts anything; children read
+// the same file again (KWELL_CONFIG) through the same code.
+#pragma once
+#include <map>
+#include <string>
+
+struct PlatformConfig {
+    std::string ini_path;                      // absolute
+    std::string base_dir;                      // folder of kwell.ini; relative host paths start here
+    std::map<char, std::string> drives;        // 'C' -> absolute host folder
+    std::string cwd = "C:\\FORMS";             // [dos] cwd
+    bool mono = false;                         // [dos] video = mono | colour
+    std::map<std::string, std::string> devices;   // "LPT1" -> target
+    std::map<std::string, std::string> programs;  // upper-case DOS name -> absolute host path
+    std::string start = "FORMENT";             // [start] command
+};
+
+// Load and check the platform sections.  Returns 0, or 1 with *error naming
+// the file, the line and the key.
+int config_load(const std::string& path, PlatformConfig* out, std::string* error);
+// The configuration of this process (loaded by dos_init_from_env).
+PlatformConfig& platform_config();

@@ -1,0 +1,123 @@
+// DOS files on the host file system: drives mapped to host folders, DOS
+// paths translated and confined to their drive, names looked up without
+// regard to case, DOS attributes, find first/next, handles with sharing and
+// record locking, unique files, disk queries.  Every function returns a DOS
+// error number (0 = success) unless it says otherwise.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/dos_errors.h"
+
+constexpr uint8_t DOSATTR_READONLY = 0x01;
+constexpr uint8_t DOSATTR_HIDDEN = 0x02;
+constexpr uint8_t DOSATTR_SYSTEM = 0x04;
+constexpr uint8_t DOSATTR_VOLUME = 0x08;
+constexpr uint8_t DOSATTR_DIRECTORY = 0x10;
+constexpr uint8_t DOSATTR_ARCHIVE = 0x20;
+
+// --- drives and directories ---------------------------------------------
+// Map drive letter ('A'..'Z') to a host folder (absolute or relative to the
+// process's start directory).  An empty folder unmaps the drive.
+int dos_map_drive(char letter, const std::string& host_folder);
+// Set up from the environment the loader gives: KWELL_CONFIG (the
+// [drives], [dos], [devices] and [programs] of kwell.ini) and KWELL_CWD
+// (the current DOS directory, for example "C:\FORMS").  Returns 0, or 1 when
+// the configuration is missing or unreadable (the caller reports it).
+int dos_init_from_env();
+
+int dos_getdrive();                           // current drive, 0 = A (DOS 19h)
+int dos_setdrive(int drive);                  // DOS 0Eh; DOSERR_INVALID_DRIVE when unmapped
+// Current directory of a drive (0 = current, 1 = A, ...) without drive and
+// leading backslash, as DOS 47h ("FORMS", "" for the root).
+int dos_getcwd(int drive, std::string* out);
+int dos_chdir(const char* path);              // DOS 3Bh; also sets the host cwd when current drive
+int dos_mkdir(const char* path);
+int dos_rmdir(const char* path);
+
+// Translate a DOS path to the host path.  `for_create`: the last component
+// need not exist (a new name is upper-cased).  Devices give DOSERR_ACCESS_DENIED
+// here; use dos_device_name to test for them first.  A path that would leave
+// its drive's folder (through "..", an absolute host path or a symbolic
+// link) gives DOSERR_ACCESS_DENIED.
+int dos_host_path(const char* path, bool for_create, std::string* host);
+// Canonical full DOS path ("C:\FORMS\FORM.HLP") of a path, resolved against
+// the current drive and directory (lexically).
+int dos_full_path(const char* path, std::string* out);
+// Device name of a path (CON, PRN, AUX, NUL, LPT1-3, COM1-2, with or without
+// an extension or trailing colon, in any directory), or "" when not a device.
+std::string dos_device_name(const char* path);
+
+// --- files by name --------------------------------------------------------
+int dos_delete(const char* path);                     // 41h
+int dos_rename(const char* from, const char* to);     // 56h
+int dos_getattr(const char* path, uint8_t* attr);     // 4300h
+int dos_setattr(const char* path, uint8_t attr);      // 4301h
+int dos_exists(const char* path);                     // 1 when a file (not a directory) exists
+int dos_filesize(const char* path, long* size);
+
+// Open a stdio stream on a DOS path ("rb", "wb", "ab", "r+b"; binary, no
+// translation).  Returns null and sets *err on failure.
+FILE* dos_fopen(const char* path, const char* mode, int* err);
+// Flush a stream and commit it to the disk (DOS 68h).
+int dos_fcommit(FILE* f);
+
+// --- handles --------------------------------------------------------------
+// Access mode bits 0-2: 0 read, 1 write, 2 read/write.  Sharing bits 4-6:
+// 0x00 compatibility, 0x10 deny all, 0x20 deny write, 0x30 deny read,
+// 0x40 deny none.  Sharing between open handles of this and other processes
+// is enforced with host advisory locks.
+constexpr int DOS_OPEN_READ = 0, DOS_OPEN_WRITE = 1, DOS_OPEN_RW = 2;
+constexpr int DOS_SHARE_COMPAT = 0x00, DOS_SHARE_DENY_ALL = 0x10, DOS_SHARE_DENY_WRITE = 0x20,
+              DOS_SHARE_DENY_READ = 0x30, DOS_SHARE_DENY_NONE = 0x40;
+
+int dos_open(const char* path, int mode, int* handle);              // 3Dh
+int dos_create(const char* path, uint8_t attr, int* handle);        // 3Ch (truncates)
+// 5Ah: create a new file with a unique name in directory `dir` (a DOS path
+// ending in "\" or empty for the current directory); the full DOS path of the
+// new file is returned in *path_out.
+int dos_create_unique(const char* dir, uint8_t attr, int* handle, std::string* path_out);
+int dos_close(int handle);                                          // 3Eh
+int dos_read(int handle, void* buf, unsigned n, unsigned* got);      // 3Fh
+int dos_write(int handle, const void* buf, unsigned n, unsigned* done);  // 40h
+int dos_seek(int handle, long offset, int whence, long* pos);       // 42h (0 set, 1 cur, 2 end)
+int dos_commit(int handle);                                         // 68h
+int dos_truncate(int handle);                                       // write of 0 bytes
+int dos_lock(int handle, long offset, long length, bool unlock);    // 5C00h / 5C01h
+// IOCTL 4400h/4401h: device information word of a handle (bit 7 device,
+// bit 5 raw mode); set changes only the raw bit of a device.
+int dos_ioctl_get(int handle, uint16_t* info);
+int dos_ioctl_set(int handle, uint16_t info);
+
+// --- directory search -----------------------------------------------------
+struct DosFind {
+    // Result of the last successful find, as DOS's disk transfer area has it.
+    uint8_t attr;
+    uint16_t time, date;     // DOS packed time and date
+    uint32_t size;
+    char name[13];           // "NAME.EXT", upper case
+    // Search state (private to the platform layer).
+    std::string host_dir, pattern;
+    uint8_t mask;
+    size_t next;
+    void* state = nullptr;
+    ~DosFind();
+};
+// 4Eh/4Fh: wildcards "*" and "?" in the last component ("*.70D"); the mask
+// selects hidden, system and directory entries in addition to normal files,
+// as DOS does.  DOSERR_NO_MORE_FILES at the end.
+int dos_findfirst(const char* pattern, uint8_t mask, DosFind* f);
+int dos_findnext(DosFind* f);
+// DOS wildcard match of an 8.3 name (exposed for tests).
+bool dos_wildmatch(const char* pattern, const char* name);
+
+// --- disks ----------------------------------------------------------------
+// Free bytes on a drive (0 = current, 1 = A, ...), -1 when the drive is not
+// mapped.  Clamped to what 32 bits can hold, as DOS reports it.
+long long dos_diskfree(int drive);
+// IOCTL 4409h: *remote is 1 for a network drive (NFS, SMB/CIFS, FUSE).
+int dos_isremote(int drive, int* remote);
+
+// Extended attributes can be turned off to test the mode-bit fallback.
+void dos_use_xattr(bool on);

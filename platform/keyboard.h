@@ -1,0 +1,37 @@
+// Keyboard: what the PC keyboard BIOS (service 00h/01h, non-enhanced) would
+// return, decoded from the terminal's byte sequences or, in headless runs,
+// taken from a key script.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Read one key as the BIOS word: scan code << 8 | character.  Presents the
+// screen, then waits without spinning.  Headless with a key script: when the
+// script runs out the program ends with exit code 3 and "key script
+// exhausted" on stderr.
+uint16_t kbd_read();
+// 1 when a key is waiting (BIOS 01h); never blocks.  Presents the screen.
+int kbd_waiting();
+// Wait up to `ms` for a key; 1 when one is waiting.  Never spins.
+int kbd_wait(int ms);
+
+// Headless key source for in-process tests: queue BIOS words.
+void kbd_feed(uint16_t word);
+void kbd_feed_script(const std::string& script);   // same syntax as KWELL_KEYS
+void kbd_clear();
+
+// Key names of key scripts ("Enter", "Alt-P", "Ctrl-F1", "PgDn", ...) to
+// BIOS words; 0 when the name is unknown.  `text` of a quoted token maps one
+// character at a time through kbd_char_word.
+uint16_t kbd_name_word(const std::string& name);
+uint16_t kbd_char_word(uint8_t ch);                // plain character key
+
+// Terminal byte decoding, exposed for tests.  A profile holds the key
+// strings of one terminal (from terminfo, or built in for tests).
+struct KbdProfile;
+const KbdProfile* kbd_profile(const char* term);   // "xterm", "screen", "tmux", "linux", ...
+// Decode the first key of `buf`.  Returns the bytes used (0 when the bytes
+// are only a prefix of a longer sequence and more may come), and the word.
+// `final` says no more bytes will follow (the ESC delay has passed).
+size_t kbd_decode(const KbdProfile* p, const uint8_t* buf, size_t n, bool final, uint16_t* word);
