@@ -1,2 +1,4 @@
 // FORMENT, the form-entry program: entry point.
-int main() { return 0; }
+#include "forment/forment.h"
+
+int main(int argc, char** argv) { return forment_main(argc, argv); }

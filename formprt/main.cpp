@@ -1,2 +1,4 @@
 // FORMPRT, the print program: entry point.
-int main() { return 0; }
+#include "formprt/formprt.h"
+
+int main(int argc, char** argv) { return formprt_main(argc, argv); }

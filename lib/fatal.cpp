@@ -1,0 +1,46 @@
+// The one way out of a program and the allocation that saves the user's
+// report before it gives up.
+#include "lib/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "lib/state.h"
+
+namespace {
+struct FatalState {
+    ExitRoutine routine = nullptr;
+    bool fail_next = false;
+};
+FatalState fatal;
+}  // namespace
+
+void set_exit_routine(ExitRoutine r) { fatal.routine = r; }
+
+void exit_msg(int code, const char* message) {
+    if (fatal.routine) fatal.routine(code, message);
+    // No program routine (or it came back): end anyway, with the message
+    // where the user can still read it.
+    if (message && *message) std::fprintf(stderr, "%s\n", message);
+    std::exit(code);
+}
+
+void* getmem(size_t size) {
+    void* p = fatal.fail_next ? nullptr : std::malloc(size ? size : 1);
+    fatal.fail_next = false;
+    if (p) return p;
+    char text[80];
+    std::snprintf(text, sizeof text, "\a\r\nMemory allocation error.\r\nmalloc()=%u, size=%d\n", 0u,
+                  (int)size);
+    if (lib.editing && lib.save_work) lib.save_work(true);
+    exit_msg(8, text);
+}
+
+void freeptr(void** p) {
+    if (*p) {
+        std::free(*p);
+        *p = nullptr;
+    }
+}
+
+void getmem_fail_next() { fatal.fail_next = true; }

@@ -1,0 +1,67 @@
+// Paths from directory pairs, and drive queries.
+#include <gtest/gtest.h>
+
+#include "lib/paths.h"
+#include "lib/state.h"
+#include "platform/dosfs.h"
+#include "tests/support/block_fixture.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+class Paths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lib_alloc_buffers();
+        area.attach();
+        drive.mkdir("FORMS");
+        dos_chdir("C:\\FORMS");
+    }
+    void TearDown() override {
+        lib_free_buffers();
+        area_attach_memory(nullptr);
+        logon_block = nullptr;
+    }
+    TestArea area;
+    TempDrive drive;
+};
+
+TEST_F(Paths, MakepathMembers) {
+    struct Case {
+        const char* drive;
+        const char* dir;
+        const char* expect;
+    } cases[] = {
+        {"0:", "0:", "C:\\FORMS\\R.704"},        // both members from maspath
+        {"0:", "\\DATA\\", "C:\\DATA\\R.704"},
+        {"D:", "\\X\\", "D:\\X\\R.704"},         // used unchanged
+        {"", "", "C:\\FORMS\\R.704"},            // current drive, its current directory
+        {"", "\\DATA\\", "C:\\DATA\\R.704"},
+        {"C:", "", "C:\\FORMS\\R.704"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(makepath(c.drive, c.dir, "R.704"), c.expect) << c.drive << c.dir;
+    dos_chdir("C:\\");
+    EXPECT_STREQ(makepath("", "", "R.704"), "C:\\R.704");   // the root already ends in "\"
+}
+
+TEST_F(Paths, MakepathNeverOverrunsItsBuffer) {
+    std::string name(200, 'N');
+    char* p = makepath("0:", "0:", name.c_str());
+    EXPECT_EQ(std::strlen(p), (size_t)RPT_PATH_SIZE - 1);
+}
+
+TEST_F(Paths, DiskfreeOfLettersOutsideTheDrives) {
+    EXPECT_EQ(diskfree('1'), -1);
+    EXPECT_EQ(diskfree('q'), -1);   // not mapped
+    EXPECT_GT(diskfree('c'), 0);
+}
+
+TEST_F(Paths, MarkbusyOnALocalDriveOnlyAsksWhetherTheFileExists) {
+    drive.write("FORMS/DOC.704", "x");
+    EXPECT_EQ(isremote('C'), 0);
+    EXPECT_EQ(markbusy("C:\\FORMS\\DOC.704"), 1);
+    EXPECT_EQ(markbusy("C:\\FORMS\\NONE.704"), 0);
+    EXPECT_EQ(markfree("C:\\FORMS\\DOC.704"), 1);
+}
+
+}  // namespace
