@@ -44,7 +44,7 @@ struct field_def {
     int16_t flen;
     uint8_t fattr;
     uint8_t fsel;
-    char* fval;
+    char* fval = nullptr;   // value buffer: null until the report code allocates it
 };
 
 struct text_geom {
@@ -88,7 +88,9 @@ extern const int form_table_size[NUM_TABLES];
 
 extern const char choice_sets[NUM_CHOICE_SETS][16];
 
-// Dividers of a page index; *count gets their number (0: none).
+// Dividers of a page index; *count gets their number (0: none).  A page
+// index outside 0..NUM_PAGES-1 has none, no section (0), no table (-1) and
+// an empty field code.
 const divider_def* page_dividers(int page, int* count);
 
 // Letters of the pages of the first and second part of the form.
@@ -101,7 +103,8 @@ int page_number_in_section(int page);
 int first_page_of(char letter);
 // Number of fields of a table (up to the end marker).
 int table_field_count(const field_def* table);
-// Field number (0-based, over the whole report) of a table's first field.
+// Field number (0-based, over the whole report) of a table's first field;
+// NUM_TABLES gives the number of fields of the report, other tables -1.
 int table_start_number(int table);
 // Index into form_tables of a page's field table.
 int page_table_index(int page);
