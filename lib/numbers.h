@@ -16,3 +16,12 @@ double parsenum(const char* text, int length);
 // byte (high nibble the decimal code); `type`: its type byte (high nibble
 // the zero-display class).
 void fmtnum(double value, char* out, int width, uint8_t fmt, uint8_t type);
+
+// Longest zero text: 8 bytes in the block, not always NUL-terminated.
+constexpr int ZERO_TEXT_MAX = 8;
+// The zero text of zero-display class `cls` (the high nibble of a field's
+// type byte): the shown text (block bytes 0..7) or, with `printed`, the
+// printed one (bytes 8..15), copied and terminated into `out` (at least
+// ZERO_TEXT_MAX + 1 bytes).  Classes outside 0..3, or no logon block, give
+// "0" (the number itself is shown).
+void zerotext(int cls, bool printed, char* out);

@@ -16,13 +16,15 @@ struct TestArea {
     uint8_t* block() { return bytes + AREA_BLOCK; }
 
     void pair(int off, const char* drive, const char* dir) {
-        std::memset(block() + off, 0, PAIR_SIZE);
-        std::strncpy((char*)block() + off + PAIR_DRIVE, drive, PAIR_DRIVE_SIZE - 1);
-        std::strncpy((char*)block() + off + PAIR_DIR, dir, PAIR_DIR_SIZE - 1);
+        text(off + PAIR_DRIVE, drive, PAIR_DRIVE_SIZE);
+        text(off + PAIR_DIR, dir, PAIR_DIR_SIZE);
     }
+    // A NUL-terminated text in a field of `size` bytes (cut to fit).
     void text(int off, const char* s, int size) {
         std::memset(block() + off, 0, size);
-        std::strncpy((char*)block() + off, s, size - 1);
+        size_t n = std::strlen(s);
+        if (n > (size_t)size - 1) n = size - 1;
+        std::memcpy(block() + off, s, n);
     }
     void zero_text(int cls, const char* shown, const char* printed) {
         text(BLK_ZERO_TEXT + cls * ZERO_TEXT_SIZE, shown, 8);
