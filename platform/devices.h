@@ -20,6 +20,10 @@ using CritErrHook = int (*)(int doserr, bool writing, const char* device);
 void dev_set_criterr(CritErrHook hook);
 CritErrHook dev_criterr();
 
-// Critical-error codes (the low byte of DI for INT 24h).
+// Critical-error codes (the low byte of DI for INT 24h).  A call that the
+// hook fails returns the DOS error 19 + code (21 not ready, 28 out of paper,
+// 29 write fault, 30 read fault, 31 general failure).
 enum { CRIT_WRITE_PROTECT = 0, CRIT_NOT_READY = 2, CRIT_OUT_OF_PAPER = 9, CRIT_WRITE_FAULT = 10,
        CRIT_READ_FAULT = 11, CRIT_GENERAL = 12 };
+// The hook's answers.  Abort ends the program through exec_exit_critical.
+enum { CRIT_IGNORE = 0, CRIT_RETRY = 1, CRIT_ABORT = 2, CRIT_FAIL = 3 };

@@ -102,6 +102,9 @@ struct DosFind {
     uint8_t mask;
     size_t next;
     void* state = nullptr;
+    DosFind() = default;
+    DosFind(const DosFind&) = delete;   // owns its search state
+    DosFind& operator=(const DosFind&) = delete;
     ~DosFind();
 };
 // 4Eh/4Fh: wildcards "*" and "?" in the last component ("*.70D"); the mask

@@ -1,0 +1,44 @@
+// Start-up of the DOS stand-in in a program that the loader started: the
+// drives, devices and start directory of the installation's kwell.ini
+// (KWELL_CONFIG), and the current directory the loader hands on
+// (KWELL_CWD).  Kept apart from the drive code so that what does not read
+// a configuration does not need the configuration reader.
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/config.h"
+#include "platform/devices.h"
+#include "platform/dosfs.h"
+#include "platform/dosfs_internal.h"
+
+namespace {
+
+// Enter the start directory; a directory that does not exist leaves the
+// program at the root of its drive rather than nowhere.
+void enter(const std::string& cwd) {
+    int drive = dos_path_drive(cwd.c_str());
+    if (dos_setdrive(drive) != DOS_OK) return;
+    if (dos_chdir(cwd.c_str()) != DOS_OK) dos_chdir("\\");
+}
+
+}  // namespace
+
+int dos_init_from_env() {
+    // A print command that dies must show as a write error, not end us.
+    std::signal(SIGPIPE, SIG_IGN);
+    const char* ini = std::getenv("KWELL_CONFIG");
+    if (!ini || !*ini) return 1;
+    PlatformConfig& cfg = platform_config();
+    std::string error;
+    if (config_load(ini, &cfg, &error) != 0) return 1;
+    for (const auto& [letter, folder] : cfg.drives) dos_map_drive(letter, folder);
+    for (const auto& [device, target] : cfg.devices) {
+        // A relative host file is relative to the installation, as the drives are.
+        bool relative_host = dev_target_kind(target) == TARGET_HOST && target[0] != '/';
+        dev_route(device, relative_host ? cfg.base_dir + "/" + target : target);
+    }
+    const char* cwd = std::getenv("KWELL_CWD");
+    enter(cwd && *cwd ? cwd : cfg.cwd);
+    return 0;
+}
