@@ -3,7 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forment/field_editor.h"
 #include "forment/forment.h"
+#include "forment/main_loop.h"
+#include "forment/navigation.h"
+#include "forment/pending.h"
+#include "forment/report_io.h"
+#include "lib/scratch.h"
+#include "lib/strings.h"
+#include "report/formdef.h"
+#include "report/report_file.h"
 #include "lib/fatal.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
@@ -20,9 +29,36 @@ namespace {
 // Ctrl-C and Ctrl-Break are ignored: the handler only puts itself back.
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
 
+bool keyword_is(const char* arg, const char* word) {
+    for (; *arg && *word; arg++, word++)
+        if (upcase((unsigned char)*arg) != upcase((unsigned char)*word)) return false;
+    return *arg == 0 && *word == 0;
+}
+
+// The report's start-up load: true when the report existed.  The resume
+// position it restores becomes the program's.
+bool start_report() {
+    // The header of every save records where editing stands.
+    rpt.position = [](int* section, int* page, int* field) {
+        *section = nav.cur_letter;
+        *page = nav.page_in_section;
+        *field = ed.cur_field;
+    };
+    ResumeInfo r;
+    int existed = startrpt(report_path(), &r);
+    if (r.pos_valid) {
+        fe.pos_valid = 1;
+        fe.resume_section = r.resume_section;
+        fe.resume_page = r.resume_page;
+        fe.saved_field = r.saved_field == 0xFF ? -1 : r.saved_field;
+    }
+    return existed != 0;
+}
+
 }  // namespace
 
 void prog_exit(int code, const char* message) {
+    free_line_pool();
     lib_free_buffers();
     if (message && *message) {
         putstr(23, 0, message, 9);
@@ -50,6 +86,8 @@ int forment_main(int argc, char** argv) {
     logon(FAMILY_CODE);
 
     lib_alloc_buffers();
+    allocvalues();
+    alloc_line_pool();
 
     fe.autosave_count = blk_byte(BLK_AUTOSAVE);
     fe.resume_section = -1;
@@ -63,5 +101,29 @@ int forment_main(int argc, char** argv) {
 
     std::strncpy(fe.rpt_name, argv[1], RPT_NAME_SIZE - 1);
     fe.rpt_name[RPT_NAME_SIZE - 1] = 0;
-    exit_msg(0, "Loading Previous Program...");
+    loadfrm();
+    report_path();
+    ed.cur_field = -1;
+
+    bool create = argc > 2 && keyword_is(argv[2], "create");
+    int key = 'A';
+    if (start_report() && !create) {
+        key = KEY_ENTER;
+        if (!fe.pos_valid) fe.menu_first = 1;
+    }
+    load_addendum_all();
+
+    if (key >= 'A' && key <= 'H') {
+        fe.resume_section = -1;
+        fe.resume_page = 0;
+        fe.resume_field = -1;
+        fe.saved_field = -1;
+        fe.pos_valid = 0;
+    } else if (key != KEY_F3 && key != KEY_ESC && !fe.menu_first) {
+        key = fe.resume_section;
+        fe.pos_valid = 1;
+    }
+    reset_buf();
+
+    leave_program(main_loop(key));
 }

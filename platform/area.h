@@ -25,3 +25,8 @@ void area_attach_memory(uint8_t* base, uint16_t offset = 0);
 // under $XDG_RUNTIME_DIR or /tmp), map it, and return its path; "" on failure.
 std::string area_create(uint8_t** base);
 void area_remove(const std::string& path, uint8_t* base);
+
+// The KWELL_AREA value that hands this process's area on to a child with the
+// given offset word ("PATH", or "PATH@N" when N is not 0); "" when this
+// process was given no area file.
+std::string area_env_value(uint16_t offset);

@@ -15,6 +15,7 @@ struct PlatformConfig {
     std::map<std::string, std::string> devices;   // "LPT1" -> target
     std::map<std::string, std::string> programs;  // upper-case DOS name -> absolute host path
     std::string start = "FORMENT";             // [start] command
+    int escdelay = 0;                          // [dos] escdelay in ms; 0 = the keyboard's own
 };
 
 // Load and check the platform sections.  Returns 0, or 1 with *error naming
@@ -22,3 +23,9 @@ struct PlatformConfig {
 int config_load(const std::string& path, PlatformConfig* out, std::string* error);
 // The configuration of this process (loaded by dos_init_from_env).
 PlatformConfig& platform_config();
+
+// Check a DOS path written in kwell.ini ("C:\FORMS", "c:/forms/", "\DATA\"):
+// "/" becomes "\", letters become capitals, and only characters DOS allows
+// in names are accepted (no blanks, wildcards or quotes; a colon only after
+// a leading drive letter).  Returns 0 with the normal form in *out, else 1.
+int config_dos_path(const std::string& text, std::string* out);

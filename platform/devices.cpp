@@ -106,8 +106,8 @@ bool open_target(DevChannel* ch) {
         case TARGET_DEVICE:
             return false;  // only NUL and CON stand for a device (see devch_open)
         case TARGET_DOS: {
-            // Not through dos_host_path: the default target's name, LPT1.PRN, is
-            // itself a device name to DOS.
+            // Not through dos_host_path: a target is a file even where a user
+            // named it like a device.
             DosPath p;
             if (dos_parse(target.c_str(), &p) != DOS_OK || dos_resolve(p, true, &host) != DOS_OK)
                 return false;
@@ -154,7 +154,7 @@ std::string dev_target(const std::string& device) {
     if (i < 0) return "";
     if (!devs.route[i].empty()) return devs.route[i];
     std::string name = ROUTABLE[i];
-    return "C:\\PRINTOUT\\" + (name == "PRN" ? std::string("LPT1") : name) + ".PRN";
+    return "C:\\PRINTOUT\\" + (name == "PRN" ? std::string("LPT1") : name) + "OUT.PRN";
 }
 
 void dev_set_criterr(CritErrHook hook) {

@@ -7,7 +7,8 @@
 
 // Route a device ("LPT1") to a target: a DOS path, a host path, or "| cmd".
 // An empty target restores the default (PRN and LPT1 go to
-// C:\PRINTOUT\LPT1.PRN, the others to C:\PRINTOUT\<NAME>.PRN).
+// C:\PRINTOUT\LPT1OUT.PRN, the others to C:\PRINTOUT\<NAME>OUT.PRN; a name
+// such as LPT1.PRN would itself be the device to DOS).
 int dev_route(const std::string& device, const std::string& target);
 std::string dev_target(const std::string& device);
 

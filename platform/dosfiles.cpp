@@ -71,7 +71,11 @@ int dos_delete(const char* path) {
     return unlink(host.c_str()) == 0 ? DOS_OK : dos_error_from_errno(errno);
 }
 
-int dos_rename(const char* from, const char* to) {
+namespace {
+// Rename; with `replace` an existing regular file of the new name gives way
+// in the same step (the host's rename is atomic), unless it is read-only or
+// held open.
+int rename_file(const char* from, const char* to, bool replace) {
     if (!dos_device_name(from).empty() || !dos_device_name(to).empty()) return DOSERR_ACCESS_DENIED;
     DosPath pf, pt;
     int err = dos_parse(from, &pf);
@@ -85,11 +89,20 @@ int dos_rename(const char* from, const char* to) {
     if (err == DOSERR_FILE_NOT_FOUND && pf.parts.empty()) err = DOSERR_PATH_NOT_FOUND;
     if (err) return err;
     if (pf.parts.empty() || pt.parts.empty()) return DOSERR_ACCESS_DENIED;  // a drive's root
-    if (lstat(ht.c_str(), &st) == 0) return DOSERR_ACCESS_DENIED;           // the new name is taken
+    if (lstat(ht.c_str(), &st) == 0) {                                      // the new name is taken
+        if (!replace || !S_ISREG(st.st_mode) || share_in_use(ht)) return DOSERR_ACCESS_DENIED;
+        uint8_t attr = 0;
+        if (dos_getattr(to, &attr) != DOS_OK || (attr & DOSATTR_READONLY)) return DOSERR_ACCESS_DENIED;
+    }
     if (stat(hf.c_str(), &st) == 0 && S_ISREG(st.st_mode) && share_in_use(hf))
         return DOSERR_ACCESS_DENIED;
     return rename(hf.c_str(), ht.c_str()) == 0 ? DOS_OK : dos_error_from_errno(errno);
 }
+}  // namespace
+
+int dos_rename(const char* from, const char* to) { return rename_file(from, to, false); }
+
+int dos_replace(const char* from, const char* to) { return rename_file(from, to, true); }
 
 int dos_exists(const char* path) {
     std::string host;

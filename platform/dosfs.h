@@ -52,6 +52,9 @@ std::string dos_device_name(const char* path);
 // --- files by name --------------------------------------------------------
 int dos_delete(const char* path);                     // 41h
 int dos_rename(const char* from, const char* to);     // 56h
+// Rename over an existing file in one step (neither name ever missing):
+// how a complete new copy of a file takes the old one's place.
+int dos_replace(const char* from, const char* to);
 int dos_getattr(const char* path, uint8_t* attr);     // 4300h
 int dos_setattr(const char* path, uint8_t attr);      // 4301h
 int dos_exists(const char* path);                     // 1 when a file (not a directory) exists

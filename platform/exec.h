@@ -23,5 +23,10 @@ void exec_split_args(const char* text, std::vector<std::string>* args);
 unsigned exec_spawn(const char* program, const char* tail, int area_offset);
 
 // Run a command line through the command interpreter ($COMSPEC when set,
-// else /bin/sh -c); result word as exec_spawn.
+// else /bin/sh -c); result word as exec_spawn.  An empty command line runs
+// the interpreter itself (the DOS shell).
 unsigned exec_system(const char* cmdline);
+
+// End this process as DOS ends a program whose critical-error handler
+// answered Abort: the parent's exec_spawn sees termination type 2.
+[[noreturn]] void exec_exit_critical();

@@ -35,14 +35,21 @@ extern VideoState video;
 // Start video: backend from KWELL_SCREEN ("headless" or terminal), mode from
 // KWELL_VIDEO ("mono" gives mode 7).  The terminal backend enters the
 // alternate screen and installs the restore-on-exit handlers.  Safe to call
-// more than once.  Headless runs with KWELL_SCREEN_LOG append each presented
-// screen to that file.
+// more than once.  Headless runs with KWELL_SCREEN_LOG append the screen to
+// that file each time the program waits for a key; KWELL_KEYS names the
+// key script.
 void vid_init();
-// Force a backend (tests run in process with VID_HEADLESS).
+// Force a backend (tests run in process with VID_HEADLESS).  Starts a fresh
+// screen: blanks in attribute 7, cursor (0,0) with shape (6,7), mode 3.
 void vid_init_backend(VidBackend b);
 // Restore the terminal (main screen, cursor, attributes, modes).  Idempotent;
 // also run from atexit and from the fatal-signal handlers.
 void vid_shutdown();
+// Around a child program that uses the terminal: give the terminal back as
+// the user had it, then take it again (raw mode, alternate screen) and
+// repaint everything on the next vid_present.  Nothing happens headless.
+void vid_suspend();
+void vid_resume();
 
 inline uint8_t* vid_cells() { return video.cells; }
 inline uint8_t* vid_cell(int row, int col) { return video.cells + (row * VID_COLS + col) * 2; }

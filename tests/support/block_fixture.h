@@ -55,7 +55,7 @@ struct TestArea {
         static const uint8_t colours[16] = {0x1F, 0x1E, 0x1A, 0x1B, 0x1C, 0x70, 0x17, 0x1F,
                                             0x17, 0x4F, 0x4E, 0x17, 0x1D, 0x2F, 0x3F, 0x1E};
         std::memcpy(block() + BLK_COLOURS, colours, 16);
-        zero_text(0, "0", "");
+        zero_text(0, "", "");
         zero_text(1, "0", "0");
         zero_text(2, "NONE", "NONE");
         zero_text(3, "", "");

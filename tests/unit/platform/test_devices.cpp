@@ -65,11 +65,11 @@ TEST_F(Devices, RoutesAndTheirDefaults) {
     struct Case {
         const char* device;
         const char* target;
-    } cases[] = {{"PRN", "C:\\PRINTOUT\\LPT1.PRN"},
-                 {"lpt1", "C:\\PRINTOUT\\LPT1.PRN"},
-                 {"LPT2", "C:\\PRINTOUT\\LPT2.PRN"},
-                 {"COM1:", "C:\\PRINTOUT\\COM1.PRN"},
-                 {"AUX", "C:\\PRINTOUT\\AUX.PRN"},
+    } cases[] = {{"PRN", "C:\\PRINTOUT\\LPT1OUT.PRN"},
+                 {"lpt1", "C:\\PRINTOUT\\LPT1OUT.PRN"},
+                 {"LPT2", "C:\\PRINTOUT\\LPT2OUT.PRN"},
+                 {"COM1:", "C:\\PRINTOUT\\COM1OUT.PRN"},
+                 {"AUX", "C:\\PRINTOUT\\AUXOUT.PRN"},
                  {"CON", ""},
                  {"NUL", ""},
                  {"LPT9", ""}};
@@ -79,7 +79,7 @@ TEST_F(Devices, RoutesAndTheirDefaults) {
     EXPECT_NE(dev_route("CON", "C:\\X"), DOS_OK);
     EXPECT_NE(dev_route("FOO", "C:\\X"), DOS_OK);
     EXPECT_EQ(dev_route("LPT2", ""), DOS_OK);
-    EXPECT_EQ(dev_target("LPT2"), "C:\\PRINTOUT\\LPT2.PRN");
+    EXPECT_EQ(dev_target("LPT2"), "C:\\PRINTOUT\\LPT2OUT.PRN");
 }
 
 TEST_F(Devices, CookedStopsAtCtrlZRawWritesEverything) {
@@ -101,19 +101,19 @@ TEST_F(Devices, CookedStopsAtCtrlZRawWritesEverything) {
     EXPECT_EQ(dos_write(h, "EF\x1AGH", 5, &n), DOS_OK);
     EXPECT_EQ(n, 5u);
     ASSERT_EQ(dos_close(h), DOS_OK);
-    EXPECT_EQ(drive.read("PRINTOUT/LPT1.PRN"), "ABEF\x1AGH");
+    EXPECT_EQ(drive.read("PRINTOUT/LPT1OUT.PRN"), "ABEF\x1AGH");
     // A file target is appended to; PRN and the standard printer handle
     // share LPT1's file by default.
     EXPECT_EQ(print("prn", "+"), DOS_OK);
     EXPECT_EQ(dos_write(4, "4", 1, &n), DOS_OK);
-    EXPECT_EQ(drive.read("PRINTOUT/LPT1.PRN"), "ABEF\x1AGH+4");
+    EXPECT_EQ(drive.read("PRINTOUT/LPT1OUT.PRN"), "ABEF\x1AGH+4");
     // Streams on a device keep to the device's mode.
     int err;
     FILE* f = dos_fopen("LPT3", "wb", &err);
     ASSERT_NE(f, nullptr);
     std::fwrite("xy\x1Az", 1, 4, f);
     std::fclose(f);
-    EXPECT_EQ(drive.read("PRINTOUT/LPT3.PRN"), "xy");
+    EXPECT_EQ(drive.read("PRINTOUT/LPT3OUT.PRN"), "xy");
 }
 
 TEST_F(Devices, HostFilesAndDosPathsAsTargets) {

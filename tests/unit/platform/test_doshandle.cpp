@@ -213,6 +213,31 @@ TEST_F(DosHandles, UniqueFilesGetFreshNames) {
     EXPECT_EQ(dos_create_unique("DOC.70D", 0, &h, &p), DOSERR_PATH_NOT_FOUND);
 }
 
+// A complete new copy takes the old file's place in one step; files that
+// may not be replaced stay as they are.
+TEST_F(DosHandles, ReplaceTakesTheOldFilesPlace) {
+    drive.write("FORMS/NEW.TMP", "new");
+    drive.write("FORMS/OLD.704", "old");
+    EXPECT_EQ(dos_rename("NEW.TMP", "OLD.704"), DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(dos_replace("NEW.TMP", "OLD.704"), DOS_OK);
+    EXPECT_EQ(drive.read("FORMS/OLD.704"), "new");
+    EXPECT_FALSE(drive.exists("FORMS/NEW.TMP"));
+
+    drive.write("FORMS/NEW.TMP", "newer");
+    ASSERT_EQ(dos_setattr("OLD.704", DOSATTR_READONLY), DOS_OK);
+    EXPECT_EQ(dos_replace("NEW.TMP", "OLD.704"), DOSERR_ACCESS_DENIED);
+    ASSERT_EQ(dos_setattr("OLD.704", DOSATTR_ARCHIVE), DOS_OK);
+    int h;
+    ASSERT_EQ(dos_open("OLD.704", DOS_OPEN_READ, &h), DOS_OK);
+    EXPECT_EQ(dos_replace("NEW.TMP", "OLD.704"), DOSERR_ACCESS_DENIED);   // held open
+    dos_close(h);
+    drive.mkdir("FORMS/SUB");
+    EXPECT_EQ(dos_replace("NEW.TMP", "SUB"), DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(drive.read("FORMS/OLD.704"), "new");
+    EXPECT_EQ(dos_replace("NEW.TMP", "OTHER.704"), DOS_OK);   // no old file: a rename
+    EXPECT_EQ(drive.read("FORMS/OTHER.704"), "newer");
+}
+
 TEST_F(DosHandles, RenameWithinADriveAndDelete) {
     char tmpl[] = "/tmp/kwtest-d-XXXXXX";
     std::string other = mkdtemp(tmpl);

@@ -54,7 +54,7 @@ TEST_F(DosInit, DrivesDevicesAndTheStartDirectory) {
     EXPECT_EQ(dev_target("LPT2"), (base / "out/lpt2.prn").string());
     EXPECT_EQ(dev_target("LPT3"), "| cat");
     EXPECT_EQ(dev_target("PRN"), "C:\\X.PRN");
-    EXPECT_EQ(dev_target("LPT1"), "C:\\PRINTOUT\\LPT1.PRN");
+    EXPECT_EQ(dev_target("LPT1"), "C:\\PRINTOUT\\LPT1OUT.PRN");
 }
 
 TEST_F(DosInit, TheLoadersDirectoryComesFirst) {

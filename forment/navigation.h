@@ -1,0 +1,31 @@
+// Section and page navigation: the section loop that shows the pages of the
+// form one after the other and decides, from the key a page was left with,
+// which page comes next.
+#pragma once
+#include <cstdint>
+
+struct NavState {
+    int16_t cur_page;          // page index; NUM_PAGES = past the end
+    int16_t page_in_section;   // 0-based page within the section
+    int16_t cur_letter;        // current section letter
+    uint8_t grid_column;       // 0, or 1 subject, 2-4 comparables, on grid pages
+    int16_t start_offset;      // start at a later page of the section
+    int16_t resume_flag;
+};
+extern NavState nav;
+
+// Grid column tables, indexed by grid_column 1-4.
+extern const int grid_first[5];
+extern const int grid_last[5];
+extern const int grid_header_label[5];
+
+int page_loop(int letter, int part2, int raw);
+void prepare_page(int index);
+void unmark_column(int index);
+// Redraw the current page (screen, frame, dividers, fields).
+void redraw_page();
+bool is_grid_page(int index);
+bool is_first_grid_page(int index);   // D-G
+bool is_second_grid_page(int index);  // I-K
+// The automatic save every N page displays.
+void autosave_tick();

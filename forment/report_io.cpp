@@ -1,0 +1,47 @@
+// FORMENT's side of the report file: where it lives and how saving is
+// retried when it fails.
+#include "forment/report_io.h"
+
+#include <cstdio>
+
+#include "forment/forment.h"
+#include "forment/pending.h"
+#include "lib/keyboard.h"
+#include "lib/logon.h"
+#include "lib/paths.h"
+#include "lib/screen.h"
+#include "lib/state.h"
+#include "lib/strings.h"
+#include "report/report_file.h"
+
+bool is_defaults_report(const char* name) {
+    static const char DEFAULTS[] = "DEFAULTS";
+    for (int i = 0; i < 8; i++)
+        if (!name[i] || upcase((unsigned char)name[i]) != DEFAULTS[i]) return false;
+    return true;
+}
+
+char* report_path() {
+    int pair = is_defaults_report(fe.rpt_name) ? BLK_DEFPATH : BLK_DATPATH;
+    return makepath(pair_drive(pair), pair_dir(pair), fe.rpt_name);
+}
+
+int save_report_retrying() {
+    // A private copy: the save itself may build other paths in rpt_path.
+    char path[RPT_PATH_SIZE];
+    std::snprintf(path, sizeof path, "%s", report_path());
+    while (saverpt(path) != 0) {
+        char msg[RPT_PATH_SIZE + 40];
+        std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);
+        putstr(23, 4, msg, 9);
+        int answer = getchoice("AR\r", 1);
+        putstr(23, 2, "                                                                            ", 11);
+        if (answer == 'A') return 1;
+    }
+    return 0;
+}
+
+int save_all_retrying() {
+    write_addendum();
+    return save_report_retrying();
+}

@@ -1,0 +1,203 @@
+// The platform's sections of kwell.ini: [drives], [dos], [devices],
+// [programs] and [start].  kwell reads them to check the file before it
+// starts anything; every program it starts reads them again through
+// KWELL_CONFIG (dos_init_from_env), so both see exactly the same drives and
+// programs.  The other sections belong to the loader (kwell/settings.cpp).
+#include "platform/config.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/ini.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* DEVICE_NAMES[] = {"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "AUX"};
+constexpr size_t COMMAND_MAX = 124;  // what the logon area's command buffers hold
+constexpr long ESCDELAY_MAX = 2000;
+
+bool is(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = (char)std::toupper((unsigned char)c);
+    return s;
+}
+
+// Characters DOS accepts in file and directory names besides letters and digits.
+bool dos_name_char(char c) {
+    return std::isalnum((unsigned char)c) || std::strchr("$%'-_@~`!(){}^#&", c) != nullptr;
+}
+
+// A program name as DOS knows it: 1-8 characters, optionally "." and 1-3 more.
+bool dos_program_name(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string stem = name.substr(0, dot);
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (stem.empty() || stem.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string::npos && ext.empty()) return false;
+    for (char c : stem + ext)
+        if (!dos_name_char(c)) return false;
+    return true;
+}
+
+// The folder of the running program: kwell, forment and formprt are
+// installed side by side, so a bare program name is looked for there.
+std::string exe_dir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string host_path(const std::string& base, const std::string& value) {
+    fs::path p(value);
+    if (p.is_relative()) p = fs::path(base) / p;
+    return p.lexically_normal().string();
+}
+
+struct Loader {
+    const IniFile& ini;
+    PlatformConfig* cfg;
+    std::string* error;
+    const IniEntry* cwd_entry = nullptr;
+
+    int bad(const IniEntry& e, const std::string& message) {
+        *error = ini_error(ini, e, message);
+        return 1;
+    }
+
+    int drive(const IniEntry& e) {
+        if (e.key.size() != 1 || !std::isalpha((unsigned char)e.key[0]))
+            return bad(e, "a drive is one letter, A to Z");
+        if (e.value.empty()) return bad(e, "the host folder of the drive is missing");
+        std::string folder = host_path(cfg->base_dir, e.value);
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return bad(e, "folder " + folder + " does not exist");
+        cfg->drives[(char)std::toupper((unsigned char)e.key[0])] = folder;
+        return 0;
+    }
+
+    int dos(const IniEntry& e) {
+        if (is(e.key, "cwd")) {
+            std::string path;
+            if (config_dos_path(e.value, &path) || path.size() < 3 || path[1] != ':' ||
+                path[2] != '\\')
+                return bad(e, "\"" + e.value + "\" is not a full DOS directory such as C:\\FORMS");
+            while (path.size() > 3 && path.back() == '\\') path.pop_back();
+            if (path.size() > 66) return bad(e, "longer than 66 characters");
+            cfg->cwd = path;
+            cwd_entry = &e;
+        } else if (is(e.key, "video")) {
+            if (is(e.value, "mono"))
+                cfg->mono = true;
+            else if (is(e.value, "colour") || is(e.value, "color"))
+                cfg->mono = false;
+            else
+                return bad(e, "\"" + e.value + "\" is neither colour nor mono");
+        } else if (is(e.key, "escdelay")) {
+            long ms;
+            if (ini_number(e.value, &ms) || ms > ESCDELAY_MAX)
+                return bad(e, "\"" + e.value + "\" is not a delay of 0 to 2000 ms");
+            cfg->escdelay = (int)ms;
+        } else {
+            return bad(e, "unknown key (cwd, video and escdelay are known)");
+        }
+        return 0;
+    }
+
+    int device(const IniEntry& e) {
+        std::string name = upper(e.key);
+        for (const char* d : DEVICE_NAMES)
+            if (name == d) {
+                cfg->devices[name] = e.value;
+                return 0;
+            }
+        return bad(e, "unknown device (PRN, LPT1-LPT3, COM1, COM2 and AUX can be routed)");
+    }
+
+    int program(const IniEntry& e) {
+        if (!dos_program_name(e.key)) return bad(e, "not a DOS program name such as GRIDEX.EXE");
+        if (e.value.empty()) return bad(e, "the host program is missing");
+        // A bare name lies beside the loader; one with a folder is taken from
+        // the installation's folder, as the drives are.
+        std::string host = e.value.find('/') == std::string::npos
+                               ? host_path(exe_dir(), e.value)
+                               : host_path(cfg->base_dir, e.value);
+        cfg->programs[upper(e.key)] = host;
+        return 0;
+    }
+
+    int start(const IniEntry& e) {
+        if (!is(e.key, "command")) return bad(e, "unknown key (command is known)");
+        if (e.value.empty()) return bad(e, "the command line is empty");
+        if (e.value.size() > COMMAND_MAX) return bad(e, "longer than 124 characters");
+        cfg->start = e.value;
+        return 0;
+    }
+
+    int load() {
+        for (const IniEntry& e : ini.entries) {
+            int r = 0;
+            if (is(e.section, "drives"))
+                r = drive(e);
+            else if (is(e.section, "dos"))
+                r = dos(e);
+            else if (is(e.section, "devices"))
+                r = device(e);
+            else if (is(e.section, "programs"))
+                r = program(e);
+            else if (is(e.section, "start"))
+                r = start(e);
+            if (r) return r;
+        }
+        // The start directory must lie on a mapped drive.
+        if (!cfg->drives.count(cfg->cwd[0])) {
+            std::string msg = "drive " + cfg->cwd.substr(0, 2) + " of the start directory " +
+                              cfg->cwd + " is not mapped in [drives]";
+            if (cwd_entry) return bad(*cwd_entry, msg);
+            *error = ini.path + ": [dos] cwd: " + msg;
+            return 1;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+int config_dos_path(const std::string& text, std::string* out) {
+    std::string path;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (c == '/') c = '\\';
+        c = (char)std::toupper((unsigned char)c);
+        bool drive_colon = c == ':' && i == 1 && std::isalpha((unsigned char)text[0]);
+        if (!dos_name_char(c) && c != '.' && c != '\\' && !drive_colon) return 1;
+        path += c;
+    }
+    *out = path;
+    return 0;
+}
+
+int config_load(const std::string& path, PlatformConfig* out, std::string* error) {
+    *out = PlatformConfig();
+    std::error_code ec;
+    fs::path ini_path = fs::absolute(path, ec).lexically_normal();
+    out->ini_path = ini_path.string();
+    out->base_dir = ini_path.parent_path().string();
+    IniFile ini;
+    if (ini_read(out->ini_path, &ini, error)) return 1;
+    Loader loader{ini, out, error};
+    return loader.load();
+}
+
+PlatformConfig& platform_config() {
+    static PlatformConfig config;
+    return config;
+}

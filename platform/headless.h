@@ -1,0 +1,16 @@
+// The headless backend's two files: the screen log (KWELL_SCREEN_LOG) and
+// the key script (KWELL_KEYS).  Without a terminal the cell buffer is the
+// only screen; tests read it in process or from the log.
+#pragma once
+
+// Forget the log and that a key script was read (in-process tests start
+// without either).
+void hl_reset();
+// Take the log and the key script from the environment; the script is read
+// once.  A key script that cannot be read or holds an unknown key name ends
+// the program (exit code 3).
+void hl_start_from_env();
+// Append the screen to the log, when there is one.  Called each time the
+// program waits for a key, and once more (`at_exit`) with the last screen
+// when the program ends, so that tests also see what it showed last.
+void hl_log_screen(bool at_exit = false);

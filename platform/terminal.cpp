@@ -1,0 +1,330 @@
+// The terminal session (see terminal.h).  Everything the signal handlers
+// need is prepared while the session starts: the byte strings that enter and
+// leave the program's screen and the saved terminal modes.  A handler then
+// only writes bytes and sets modes, which is safe in a handler.
+//
+// Ways out and what restores the terminal: a normal exit (atexit),
+// vid_shutdown, SIGTERM, SIGHUP and SIGQUIT, and the crash signals SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL and SIGABRT.  Each handler restores the terminal,
+// puts back the handler that was there before (the default, or for example
+// a sanitizer's) and raises the signal again, so that the exit status tells
+// what happened.  SIGTSTP gives the terminal back before stopping; SIGCONT
+// and SIGWINCH wake a waiting key read so that the picture is redrawn.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/frame_encode.h"
+#include "platform/terminfo.h"
+
+namespace {
+
+constexpr int SEQ_MAX = 256;
+
+struct TermState {
+    int fd = -1;               // /dev/tty
+    bool tried = false;        // opening was attempted
+    bool entered = false;      // raw mode and our screen are on
+    bool wanted = false;       // the program has the terminal (not stopped or suspended)
+    bool handlers = false;
+    struct termios saved {};   // the modes we found
+    struct termios raw {};
+    int wake[2] = {-1, -1};    // self-pipe: signal handlers wake a waiting poll
+    char enter_seq[SEQ_MAX];
+    size_t enter_len = 0;
+    char leave_seq[SEQ_MAX];
+    size_t leave_len = 0;
+    bool utf8 = false;
+    int rows = VID_ROWS, cols = VID_COLS;
+    bool small = false;        // smaller than 80 x 25: the note is shown
+    FrameState frame;
+    std::string out;           // bytes of one present
+    volatile sig_atomic_t resized = 0, continued = 0;
+};
+TermState term;
+
+const int FATAL_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous[NSIG];
+
+void write_all(const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(term.fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;   // the terminal is gone: nothing more to show
+        }
+        p += w;
+        n -= (size_t)w;
+    }
+}
+
+void set_seq(char* dst, size_t* len, const std::string& s) {
+    *len = s.size() < SEQ_MAX ? s.size() : 0;
+    std::memcpy(dst, s.data(), *len);
+}
+
+// Safe in a signal handler.
+void leave_now() {
+    if (!term.entered) return;
+    write_all(term.leave_seq, term.leave_len);
+    tcsetattr(term.fd, TCSANOW, &term.saved);
+    term.entered = false;
+}
+
+void enter_now() {
+    if (term.entered || term.fd < 0) return;
+    tcsetattr(term.fd, TCSANOW, &term.raw);
+    write_all(term.enter_seq, term.enter_len);
+    term.entered = true;
+}
+
+void wake_up() {
+    if (term.wake[1] >= 0 && write(term.wake[1], "", 1) < 0) {
+    }
+}
+
+void on_fatal(int sig) {
+    int saved_errno = errno;
+    leave_now();
+    sigaction(sig, &previous[sig], nullptr);
+    errno = saved_errno;
+    raise(sig);   // delivered when this handler returns, to the old handler
+}
+
+void on_winch(int) {
+    term.resized = 1;
+    wake_up();
+}
+
+void on_cont(int) {
+    term.continued = 1;
+    wake_up();
+}
+
+void on_tstp(int) {
+    int saved_errno = errno;
+    bool was = term.entered;
+    leave_now();
+    // Stop for real, then carry on here once continued.
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    struct sigaction sa {};
+    sa.sa_handler = on_tstp;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    if (was) term.continued = 1;
+    errno = saved_errno;
+}
+
+void install_handlers() {
+    if (term.handlers) return;
+    term.handlers = true;
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_fatal;
+    for (int sig : FATAL_SIGNALS) sigaction(sig, &sa, &previous[sig]);
+    // No SA_RESTART: a waiting poll returns and the picture is redrawn.
+    sa.sa_handler = on_winch;
+    sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = on_cont;
+    sigaction(SIGCONT, &sa, nullptr);
+    sa.sa_handler = on_tstp;
+    sigaction(SIGTSTP, &sa, nullptr);
+    std::atexit(term_stop);
+}
+
+// The locale decides whether the terminal takes UTF-8.  The C library's
+// own locale is put back afterwards: character classes of CP437 bytes
+// must not depend on the user's locale.
+bool locale_is_utf8() {
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    std::string keep = old ? old : "C";
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "")) {
+        const char* cs = nl_langinfo(CODESET);
+        utf8 = cs && (!strcasecmp(cs, "UTF-8") || !strcasecmp(cs, "utf8"));
+    }
+    std::setlocale(LC_CTYPE, keep.c_str());
+    return utf8;
+}
+
+void build_sequences() {
+    const char* type = term_type();
+    bool linux_console = !std::strncmp(type, "linux", 5);
+    bool xterm = !std::strncmp(type, "xterm", 5);
+    std::string smcup = ti_str("smcup"), rmcup = ti_str("rmcup");
+    if (smcup.empty() && !linux_console) {
+        smcup = "\x1b[?1049h";
+        rmcup = "\x1b[?1049l";
+    }
+    std::string enter = smcup, leave = "\x18\x1b[0m";   // CAN ends a sequence cut short
+    if (xterm) {
+        // xterm's Meta key should send ESC first, as most terminals do.
+        enter += "\x1b[?1036s\x1b[?1036h";
+    }
+    leave += linux_console ? "\x1b[?0c" : "\x1b[0 q";
+    leave += "\x1b[?25h";
+    if (xterm) leave += "\x1b[?1036r";
+    // The console has no alternate screen: leave a clean one.
+    leave += rmcup.empty() ? std::string("\x1b[H\x1b[2J") : rmcup;
+    set_seq(term.enter_seq, &term.enter_len, enter);
+    set_seq(term.leave_seq, &term.leave_len, leave);
+    term.frame.linux_console = linux_console;
+}
+
+void query_size() {
+    struct winsize ws {};
+    if (ioctl(term.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        term.rows = ws.ws_row;
+        term.cols = ws.ws_col;
+    } else {
+        term.rows = VID_ROWS;
+        term.cols = VID_COLS;
+    }
+}
+
+void show_note() {
+    char size_line[80];
+    std::snprintf(size_line, sizeof size_line, "This one is %d x %d: please enlarge it.", term.cols,
+                  term.rows);
+    const char* lines[] = {"The form needs a terminal of at least 80 x 25.", size_line};
+    std::string s = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    int top = term.rows / 2 - 1;
+    if (top < 0) top = 0;
+    for (int i = 0; i < 2 && top + i < term.rows; i++) {
+        int len = (int)std::strlen(lines[i]);
+        if (len > term.cols) len = term.cols;
+        int col = (term.cols - len) / 2;
+        s += "\x1b[" + std::to_string(top + i + 1) + ";" + std::to_string(col + 1) + "H";
+        s.append(lines[i], len);
+    }
+    write_all(s.data(), s.size());
+}
+
+}  // namespace
+
+bool term_start() {
+    if (!term.tried) {
+        term.tried = true;
+        term.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (term.fd >= 0 && tcgetattr(term.fd, &term.saved) != 0) {
+            close(term.fd);
+            term.fd = -1;
+        }
+        if (term.fd < 0) return false;
+        if (pipe2(term.wake, O_CLOEXEC | O_NONBLOCK) != 0) term.wake[0] = term.wake[1] = -1;
+        term.raw = term.saved;
+        term.raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+        // No output processing: a line feed moves down only, and nothing is
+        // added to what the frame encoder writes.
+        term.raw.c_oflag &= ~OPOST;
+        // No signals from keys: Ctrl-C, Ctrl-Z and Ctrl-\ are keys, as on the PC.
+        term.raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        term.raw.c_cflag &= ~(CSIZE | PARENB);
+        term.raw.c_cflag |= CS8;
+        term.raw.c_cc[VMIN] = 1;
+        term.raw.c_cc[VTIME] = 0;
+        term.utf8 = locale_is_utf8();
+        term.frame.utf8 = term.utf8;
+        ti_load(term_type(), term.fd);
+        build_sequences();
+        install_handlers();
+    }
+    if (term.fd < 0) return false;
+    term_resume();
+    return true;
+}
+
+void term_stop() {
+    if (term.fd < 0) return;
+    term.wanted = false;
+    leave_now();
+}
+
+void term_suspend() { term_stop(); }
+
+void term_resume() {
+    if (term.fd < 0) return;
+    term.wanted = true;
+    term.continued = 0;
+    enter_now();
+    query_size();
+    term.small = false;
+    frame_invalidate(&term.frame, true);
+}
+
+void term_present(const VideoState& v) {
+    if (!term.wanted) return;
+    if (term.continued) {
+        // Back from a stop: the shell may have changed the modes meanwhile.
+        term.continued = 0;
+        term.entered = false;
+        term_resume();
+    }
+    if (!term.entered) return;
+    if (term.resized) {
+        term.resized = 0;
+        query_size();
+        term.small = false;
+        frame_invalidate(&term.frame, true);
+    }
+    if (term.rows < VID_ROWS || term.cols < VID_COLS) {
+        if (!term.small) show_note();
+        term.small = true;
+        frame_invalidate(&term.frame, true);
+        return;
+    }
+    term.out.clear();
+    frame_present(&term.out, &term.frame, v);
+    write_all(term.out.data(), term.out.size());
+}
+
+int term_wait(int timeout_ms) {
+    if (term.fd < 0) return 0;
+    struct pollfd fds[2] = {{term.fd, POLLIN, 0}, {term.wake[0], POLLIN, 0}};
+    int r = poll(fds, term.wake[0] >= 0 ? 2 : 1, timeout_ms);
+    if (r < 0) return errno == EINTR ? -1 : 0;
+    if (r == 0) return 0;
+    if (term.wake[0] >= 0 && (fds[1].revents & POLLIN)) {
+        char drain[16];
+        while (read(term.wake[0], drain, sizeof drain) > 0) {
+        }
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return -1;
+    }
+    return 1;
+}
+
+long term_read(uint8_t* buf, size_t size) {
+    if (term.fd < 0) return -1;
+    struct pollfd fd = {term.fd, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) return 0;
+    ssize_t n = read(term.fd, buf, size);
+    if (n > 0) return n;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    return -1;
+}
+
+bool term_open() { return term.fd >= 0; }
+bool term_utf8() { return term.utf8; }
+
+const char* term_type() {
+    const char* t = std::getenv("TERM");
+    return t ? t : "";
+}

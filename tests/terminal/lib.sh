@@ -1,0 +1,62 @@
+# Shared helpers of the terminal tests: a private tmux server with one
+# 80 x 25 window (status line off), keys sent as a user types them, and the
+# screen read back as the user sees it.  Sourced by the test scripts, which
+# get the build directory as their first argument.
+
+BUILD=$(cd "$1" && pwd)
+KWELL="$BUILD/bin/kwell"
+WORK=$(mktemp -d /tmp/kwterm-XXXXXX)
+SOCK="kwterm$$"
+T="tmux -L $SOCK -f /dev/null"
+
+cleanup() {
+    $T kill-server 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen ---"
+    screen_text
+    exit 1
+}
+
+# Start a command in a fresh 80 x 25 window.  The command's exit status is
+# written to $WORK/rc when it ends.
+start() {
+    $T new-session -d -s t -x 80 -y 25 "cd '$WORK' && $*; echo \$? > '$WORK/rc'; sleep 30"
+    $T set-option -g status off >/dev/null
+    $T set-option -g escape-time 10 >/dev/null
+}
+
+screen_text() { $T capture-pane -p -t t 2>/dev/null; }
+row() { screen_text | sed -n "$(($1 + 1))p"; }
+keys() { $T send-keys -t t "$@"; }
+text() { $T send-keys -t t -l "$1"; }
+
+# Wait (up to 10 s) until the screen shows a text.
+wait_for() {
+    i=0
+    while [ $i -lt 100 ]; do
+        screen_text | grep -qF -- "$1" && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "the screen never showed: $1"
+}
+
+# Wait (up to 10 s) until the started command has ended; prints its status.
+wait_exit() {
+    i=0
+    while [ $i -lt 100 ]; do
+        [ -s "$WORK/rc" ] && { cat "$WORK/rc"; return 0; }
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "the program did not end"
+}
+
+install_demo() {
+    "$KWELL" --init "$WORK/inst" >/dev/null || fail "kwell --init"
+}

@@ -1,0 +1,88 @@
+// mkreport: write a report file from its readable source (see
+// tools/report_source.h).  Used at build time for the demo reports of the
+// installation; the file is written by the programs' own saving code, so it
+// is exactly what FORMENT would write.
+//
+//     mkreport [--forms DIR] SOURCE OUTPUT
+//
+// --forms applies the form definition file in DIR (704.FRM or CUSTOM.FRM)
+// first, so that the custom page's values are checked against the widths
+// and kinds the installation gives them.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "lib/state.h"
+#include "platform/dosfs.h"
+#include "platform/video.h"
+#include "report/formdef.h"
+#include "report/report_file.h"
+#include "tools/report_source.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: mkreport [--forms DIR] SOURCE OUTPUT\n");
+    return 2;
+}
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "mkreport: %s\n", what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::string forms, source, output;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--forms") == 0 && i + 1 < argc)
+            forms = argv[++i];
+        else if (source.empty())
+            source = argv[i];
+        else if (output.empty())
+            output = argv[i];
+        else
+            return usage();
+    }
+    if (source.empty() || output.empty()) return usage();
+    // Selecting a DOS drive moves the host's working directory with it:
+    // every name given is taken as it stands now.
+    fs::path out = fs::absolute(output);
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return fail("cannot read " + source);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!forms.empty()) forms = fs::absolute(forms).string();
+
+    vid_init_backend(VID_HEADLESS);
+    lib_alloc_buffers();
+    allocvalues();
+
+    if (!forms.empty()) {
+        if (dos_map_drive('D', forms) != DOS_OK) return fail("cannot use the folder " + forms);
+        dos_setdrive('D' - 'A');
+        dos_chdir("\\");
+        loadfrm();
+    }
+    clearvalues();
+
+    std::string error = apply_report_source(text.str());
+    if (!error.empty()) return fail(source + ": " + error);
+
+    std::error_code ec;
+    fs::create_directories(out.parent_path(), ec);
+    if (dos_map_drive('C', out.parent_path().string()) != DOS_OK)
+        return fail("cannot write into " + out.parent_path().string());
+    dos_setdrive('C' - 'A');
+    // A new DOS file gets its name in upper case: the demo reports' names
+    // are upper case already.
+    std::string name = "C:\\" + out.filename().string();
+    fs::remove(out, ec);
+    if (saverpt(name.c_str()) != 0) return fail("cannot write " + output);
+    return 0;
+}
