@@ -3,6 +3,7 @@
 #include "lib/help.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "lib/keyboard.h"
 #include "lib/keys.h"
@@ -29,7 +30,8 @@ void helpview(const char* file, int start) {
     cursorshape(15, 0);
 
     int err = 0;
-    FILE* f = dos_fopen(file, "rb", &err);
+    std::unique_ptr<FILE, int (*)(FILE*)> held(dos_fopen(file, "rb", &err), std::fclose);
+    FILE* f = held.get();
     if (!f) {
         beep();
     } else {
@@ -54,7 +56,6 @@ void helpview(const char* file, int start) {
                 break;
             }
         }
-        std::fclose(f);
     }
     restwin(whole);
     cursorshape(0, 7);

@@ -49,9 +49,26 @@ long long dos_diskfree(int drive) {
     return std::min(bytes, FREE_MAX);
 }
 
+namespace {
+// Drives declared shared (1) or local (0) whatever their file system; -1
+// lets the file system decide.
+int8_t declared_remote[26] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+}  // namespace
+
+void dos_declare_remote(char letter, int remote) {
+    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
+    if (letter >= 'A' && letter <= 'Z') declared_remote[letter - 'A'] = (int8_t)remote;
+}
+
 int dos_isremote(int drive, int* remote) {
     const DosDrive* d = drive_of(drive);
     if (!d) return DOSERR_INVALID_DRIVE;
+    int letter = drive == 0 ? dos_getdrive() : drive - 1;
+    if (letter >= 0 && letter < 26 && declared_remote[letter] >= 0) {
+        *remote = declared_remote[letter];
+        return DOS_OK;
+    }
     struct statfs sfs;
     if (statfs(d->root.c_str(), &sfs) != 0) return dos_error_from_errno(errno);
     unsigned long type = (unsigned long)sfs.f_type & 0xFFFFFFFFUL;

@@ -124,6 +124,10 @@ bool dos_wildmatch(const char* pattern, const char* name);
 long long dos_diskfree(int drive);
 // IOCTL 4409h: *remote is 1 for a network drive (NFS, SMB/CIFS, FUSE).
 int dos_isremote(int drive, int* remote);
+// Treat a drive as a network drive (1) or a local one (0) whatever its file
+// system says; -1 lets the file system decide again.  For a folder that
+// several users share on one host, and for tests.
+void dos_declare_remote(char letter, int remote);
 
 // Extended attributes can be turned off to test the mode-bit fallback.
 void dos_use_xattr(bool on);

@@ -64,4 +64,28 @@ TEST_F(Paths, MarkbusyOnALocalDriveOnlyAsksWhetherTheFileExists) {
     EXPECT_EQ(markfree("C:\\FORMS\\DOC.704"), 1);
 }
 
+// On a shared drive with record locking a claim sets the hidden attribute;
+// a file already claimed elsewhere (hidden) is refused; the release clears it.
+TEST_F(Paths, MarkbusyClaimsSharedFilesOnNetworkDrives) {
+    dos_declare_remote('C', 1);
+    ASSERT_EQ(isnetlock('C'), 1);
+    drive.write("DOCS/OAK.70D", "docs");
+    uint8_t attr;
+    EXPECT_EQ(markbusy("C:\\DOCS\\OAK.70D"), 1);
+    ASSERT_EQ(dos_getattr("C:\\DOCS\\OAK.70D", &attr), DOS_OK);
+    EXPECT_TRUE(attr & DOSATTR_HIDDEN);
+    EXPECT_EQ(markbusy("C:\\DOCS\\OAK.70D"), 0);   // already claimed
+    EXPECT_EQ(markfree("C:\\DOCS\\OAK.70D"), 1);
+    ASSERT_EQ(dos_getattr("C:\\DOCS\\OAK.70D", &attr), DOS_OK);
+    EXPECT_FALSE(attr & DOSATTR_HIDDEN);
+    EXPECT_EQ(markbusy("C:\\DOCS\\NONE.70D"), 0);
+
+    // Held open by another station: no claim for this one.
+    int h;
+    ASSERT_EQ(dos_open("C:\\DOCS\\OAK.70D", DOS_OPEN_RW | DOS_SHARE_DENY_ALL, &h), DOS_OK);
+    EXPECT_EQ(markbusy("C:\\DOCS\\OAK.70D"), 0);
+    dos_close(h);
+    dos_declare_remote('C', -1);
+}
+
 }  // namespace
