@@ -4,8 +4,6 @@
 
 #include "formprt/formprt.h"
 #include "lib/fatal.h"
-#include "lib/keyboard.h"
-#include "lib/keys.h"
 #include "lib/logon.h"
 #include "lib/screen.h"
 #include "lib/state.h"
@@ -23,15 +21,7 @@ void print_exit(int code, const char* message) {
     setcode(FAMILY_CODE);
     setnextcmd(fp.return_cmd);
     lib_free_buffers();
-    if (message && *message) {
-        putstr(23, 0, message, 9);
-        if (code != 0) {
-            putstr(24, 0, "Hit RETURN when ready", 9);
-            while (getkey() != KEY_ENTER) {
-            }
-        }
-    }
-    cursorshape(6, 7);
+    show_exit_message(code, message);
     vid_present();
     vid_shutdown();
     std::exit(code);

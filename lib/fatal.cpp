@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lib/keyboard.h"
+#include "lib/keys.h"
+#include "lib/screen.h"
 #include "lib/state.h"
 
 namespace {
@@ -23,6 +26,18 @@ void exit_msg(int code, const char* message) {
     // where the user can still read it.
     if (message && *message) std::fprintf(stderr, "%s\n", message);
     std::exit(code);
+}
+
+void show_exit_message(int code, const char* message) {
+    if (message && *message) {
+        putstr(23, 0, message, 9);
+        if (code != 0) {
+            putstr(24, 0, "Hit RETURN when ready", 9);
+            while (getkey() != KEY_ENTER) {
+            }
+        }
+    }
+    cursorshape(6, 7);
 }
 
 void* getmem(size_t size) {

@@ -268,7 +268,7 @@ Running Install::start(const std::vector<std::string>& args, const std::string& 
     if (opt.dump_area) env.push_back("KWELL_AREA_DUMP=" + r.dump_file);
     env.insert(env.end(), opt.env.begin(), opt.env.end());
 
-    std::vector<std::string> argv{kw_binary("kwell")};
+    std::vector<std::string> argv{opt.program.empty() ? kw_binary("kwell") : opt.program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv, cenv;
     for (std::string& a : argv) cargv.push_back(a.data());

@@ -61,6 +61,7 @@ struct RunOptions {
     std::vector<std::string> env;  // extra "NAME=value" entries
     int timeout_s = 60;            // then the run is killed and marked timed_out
     bool dump_area = true;         // set KWELL_AREA_DUMP
+    std::string program;           // run this program instead of kwell (a host path)
 };
 
 // A kwell started and not yet waited for (tests that signal it).
