@@ -5,6 +5,7 @@
 // programs.  The other sections belong to the loader (kwell/settings.cpp).
 #include "platform/config.h"
 
+
 #include <strings.h>
 #include <unistd.h>
 
@@ -12,13 +13,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/devices.h"
 #include "platform/ini.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* DEVICE_NAMES[] = {"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "AUX"};
 constexpr size_t COMMAND_MAX = 124;  // what the logon area's command buffers hold
 constexpr long ESCDELAY_MAX = 2000;
 
@@ -114,11 +115,10 @@ struct Loader {
 
     int device(const IniEntry& e) {
         std::string name = upper(e.key);
-        for (const char* d : DEVICE_NAMES)
-            if (name == d) {
-                cfg->devices[name] = e.value;
-                return 0;
-            }
+        if (dev_routable(name) && name.find(':') == std::string::npos && name.find('.') == std::string::npos) {
+            cfg->devices[name] = e.value;
+            return 0;
+        }
         return bad(e, "unknown device (PRN, LPT1-LPT3, COM1, COM2 and AUX can be routed)");
     }
 

@@ -149,6 +149,8 @@ int dev_route(const std::string& device, const std::string& target) {
     return DOS_OK;
 }
 
+bool dev_routable(const std::string& device) { return route_index(device) >= 0; }
+
 std::string dev_target(const std::string& device) {
     int i = route_index(device);
     if (i < 0) return "";

@@ -11,6 +11,8 @@
 // such as LPT1.PRN would itself be the device to DOS).
 int dev_route(const std::string& device, const std::string& target);
 std::string dev_target(const std::string& device);
+// True for the devices that can be routed (PRN, LPT1-3, COM1-2, AUX).
+bool dev_routable(const std::string& device);
 
 // Critical-error hook (INT 24h): called on a device or disk I/O error with
 // the DOS error (2 not ready, 9 out of paper, 10 write fault, 12 general

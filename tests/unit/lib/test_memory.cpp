@@ -74,7 +74,9 @@ TEST_F(Memory, GetmemFailureSavesWhileEditingThenExits8) {
         EXPECT_EQ(e.code, 8);
         EXPECT_EQ(e.message, "\a\r\nMemory allocation error.\r\nmalloc()=0, size=1234\n");
         EXPECT_EQ(SaveSpy::calls, editing);
-        if (editing) EXPECT_TRUE(SaveSpy::last_retry);
+        if (editing) {
+            EXPECT_TRUE(SaveSpy::last_retry);
+        }
     }
 }
 
