@@ -5,7 +5,6 @@
 // programs.  The other sections belong to the loader (kwell/settings.cpp).
 #include "platform/config.h"
 
-
 #include <strings.h>
 #include <unistd.h>
 
