@@ -16,7 +16,6 @@
 #include "forment/questions.h"
 #include "forment/registry.h"
 #include "forment/report_io.h"
-#include "report/report_file.h"
 #include "forment/rules.h"
 #include "forment/text_editor.h"
 #include "lib/fatal.h"
@@ -51,9 +50,6 @@ bool is_check_type(int t) {
     return t == HOT_BOX || t == CHECK_GROUP || t == RATING_GROUP || t == CHOICE_GROUP;
 }
 bool is_head(int t) { return t == CHECK_GROUP || t == RATING_GROUP || t == CHOICE_GROUP; }
-bool is_text_like(int t) {
-    return t == TEXT || t == NUMBER || t == ADJUST || t == CODE || t == RTEXT;
-}
 bool on_grid_page() { return is_grid_page(nav.cur_page); }
 bool is_printable_key(int k) { return k >= 32 && k <= 126; }
 const char* value_of(const field_def& f) { return f.fval ? f.fval : ""; }
@@ -148,17 +144,11 @@ void show_tag(int t) {
 }
 
 void show_field_code(int index) {
-    char code[16];
+    char code[FIELD_CODE_SIZE];
     field_code(nav.cur_page, index, code);
-    std::snprintf(cur_field_code, sizeof cur_field_code, "%s", code);
+    std::memcpy(cur_field_code, code, sizeof code);
     blank(0, 0, 10, 4);
     putstr(0, 0, code, 4);
-}
-
-void save_now() {
-    write_addendum();
-    saverpt(report_path());
-    blank(24, 0, 22, 11);
 }
 
 bool is_section_key(int k) {

@@ -15,6 +15,9 @@ struct FormentState {
     int saved_field;                // field from the report header, -1 = none
     uint8_t autosave_count;         // page displays left until the next automatic save
     int menu_first;                 // open the main menu before any section
+    // The report file was there but could not be read: the automatic save
+    // leaves it alone until the user saves (then it is the user's choice).
+    int hold_autosave;
 };
 extern FormentState fe;
 

@@ -85,6 +85,8 @@ int column_last(int p, int key) {
     return forward_key(key) ? -1 : p;
 }
 
+// Moving back out of a column leaves the page as Up on a first field does
+// (-2: index and key -1), with no page end question on the way.
 int column_first(int p, int key) {
     if (!back_key(key)) return p;
     int c = nav.grid_column;
@@ -94,11 +96,11 @@ int column_first(int p, int key) {
         nav.grid_column--;
         nav.cur_letter--;
         nav.cur_page--;
-        return -1;
+        return -2;
     }
     if (c == 1) {
         nav.grid_column = 0;   // out of the grid, to the page before it
-        return -1;
+        return -2;
     }
     return p;
 }
@@ -116,7 +118,7 @@ int back_into_grid(int p, int key, int first_field_page, int pgup_page) {
         nav.grid_column = 4;
         nav.page_in_section = 0;
         nav.cur_page = (int16_t)first_field_page;
-        return -1;
+        return -2;
     }
     return p;
 }

@@ -13,7 +13,6 @@
 #include "lib/keys.h"
 #include "lib/logon.h"
 #include "lib/screen.h"
-#include "report/report_file.h"
 
 namespace {
 
@@ -123,9 +122,7 @@ int main_menu() {
                 key = 0;
                 break;
             case KEY_F2:
-                saverpt(report_path());
-                write_addendum();
-                putstr(24, 0, "                      ", 11);
+                save_now();
                 put_items(MENU_TEXTS, MENU_TEXT_COUNT);
                 put_version_and_cursor();
                 key = 0;

@@ -92,7 +92,7 @@ void autosave_tick() {
     int every = blk_byte(BLK_AUTOSAVE);
     if (every == 0) return;
     fe.autosave_count = (uint8_t)(every - 1);
-    save_all_retrying();
+    if (!fe.hold_autosave) save_all_retrying();
 }
 
 int page_loop(int letter, int part2, int raw) {
@@ -163,7 +163,9 @@ int page_loop(int letter, int part2, int raw) {
             nav.cur_page = (int16_t)first_page_of((char)r);
             moved = true;
         } else if (r == KEY_PGDN) {
-            if (nav.cur_page < SECOND_GRID_PAGE || part2) {
+            // Outside the second part's loop PgDn stops at H, the last page
+            // of the first part, which is then shown again.
+            if (nav.cur_page + 1 < SECOND_GRID_PAGE || part2) {
                 nav.cur_page++;
                 moved = true;
             }

@@ -17,7 +17,6 @@
 #include "lib/state.h"
 #include "lib/strings.h"
 #include "platform/dosfs.h"
-#include "report/report_file.h"
 
 int review_view = 0;
 
@@ -56,9 +55,7 @@ bool exit_warning() {
     close_window(WARNING_WIN);
     if (k == 'Y') return true;
     if (k != KEY_F3) return false;
-    saverpt(report_path());
-    write_addendum();
-    putstr(24, 0, "                      ", 11);
+    save_now();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "forment/report_io.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "forment/forment.h"
 #include "forment/pending.h"
@@ -33,15 +34,36 @@ int save_report_retrying() {
     while (saverpt(path) != 0) {
         char msg[RPT_PATH_SIZE + 40];
         std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);
+        // The closing backspace puts the cursor back on the blank, as console
+        // output would; on the screen it is no character of its own.
+        size_t n = std::strlen(msg);
+        if (n > 0 && msg[n - 1] == '\b') msg[--n] = 0;
         putstr(23, 4, msg, 9);
+        gotorc(23, 4 + (int)n - 1);
         int answer = getchoice("AR\r", 1);
         putstr(23, 2, "                                                                            ", 11);
         if (answer == 'A') return 1;
     }
+    fe.hold_autosave = 0;
     return 0;
 }
 
 int save_all_retrying() {
     write_addendum();
     return save_report_retrying();
+}
+
+void save_work(bool retry) {
+    if (retry) {
+        save_all_retrying();
+        return;
+    }
+    write_addendum();
+    saverpt(report_path());
+}
+
+int save_now() {
+    int r = save_all_retrying();
+    putstr(24, 0, "                      ", 11);
+    return r;
 }

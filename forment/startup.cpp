@@ -9,6 +9,7 @@
 #include "forment/navigation.h"
 #include "forment/pending.h"
 #include "forment/report_io.h"
+#include "forment/tables/tables.h"
 #include "lib/scratch.h"
 #include "lib/strings.h"
 #include "report/formdef.h"
@@ -35,6 +36,13 @@ bool keyword_is(const char* arg, const char* word) {
     return *arg == 0 && *word == 0;
 }
 
+// A header's page within a section names one of the section's pages: any
+// other is no place to resume (the report then opens at the main menu).
+bool page_of_section(int letter, int page) {
+    int index = first_page_of((char)letter) + page;
+    return page >= 0 && index < NUM_PAGES && page_table[index].letter == letter;
+}
+
 // The report's start-up load: true when the report existed.  The resume
 // position it restores becomes the program's.
 bool start_report() {
@@ -45,7 +53,12 @@ bool start_report() {
         *field = ed.cur_field;
     };
     ResumeInfo r;
+    bool on_disk = dos_exists(report_path());
     int existed = startrpt(report_path(), &r);
+    // A file that is there but unreadable is not replaced behind the user's
+    // back: they start a new report, and only their own save overwrites it.
+    fe.hold_autosave = on_disk && !existed;
+    if (r.pos_valid && !page_of_section(r.resume_section, r.resume_page)) r.pos_valid = 0;
     if (r.pos_valid) {
         fe.pos_valid = 1;
         fe.resume_section = r.resume_section;
@@ -80,6 +93,7 @@ int forment_main(int argc, char** argv) {
     vid_init();
     screen_init();
     set_exit_routine(prog_exit);
+    lib.save_work = save_work;
     // Drives and the current directory come from the loader; without it
     // logon refuses to run, so a missing configuration needs no message here.
     dos_init_from_env();
