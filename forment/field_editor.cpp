@@ -12,7 +12,6 @@
 #include "forment/grid_nav.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
-#include "forment/pending.h"
 #include "forment/questions.h"
 #include "forment/registry.h"
 #include "forment/report_io.h"
@@ -61,6 +60,12 @@ void store(field_def& f, const char* text) {
 }
 
 int count_fields(const field_def* fields) { return table_field_count(fields); }
+
+// One past the last stop field of a table of n fields.
+int16_t stop_end(const field_def* fields, int n) {
+    while (n > 0 && !is_stop_type(fields[n - 1].ftype)) n--;
+    return (int16_t)n;
+}
 
 // Members of a group: the head and the CHECK_ITEM records that follow it.
 int group_size_of(const field_def* fields, int a) {
@@ -233,8 +238,7 @@ void draw_field(field_def* fields, text_geom* geoms, int i) {
 void draw_page(label_def* labels, field_def* fields, text_geom* geoms) {
     cursorshape(15, 0);
     int n = count_fields(fields);
-    ed.page_end = (int16_t)n;
-    while (ed.page_end > 0 && !is_stop_type(fields[ed.page_end - 1].ftype)) ed.page_end--;
+    ed.page_end = stop_end(fields, n);
 
     char name[RPT_NAME_SIZE];
     std::snprintf(name, sizeof name, "%s", fe.rpt_name);
@@ -393,10 +397,7 @@ int check_key(field_def* fields, text_geom* /*geoms*/, int a, int key, int n) {
 
 int next_on_row(field_def* fields) {
     int n = count_fields(fields);
-    if (on_grid_page()) {
-        ed.page_end = (int16_t)n;
-        while (ed.page_end > 0 && !is_stop_type(fields[ed.page_end - 1].ftype)) ed.page_end--;
-    }
+    if (on_grid_page()) ed.page_end = stop_end(fields, n);   // the whole page again
     int cur = ed.cur_field;
     if (cur < 0) return 0;
     int row = cur < n ? fields[cur].frow : -1;
@@ -412,10 +413,7 @@ int next_on_row(field_def* fields) {
 
 int prev_on_row(field_def* fields) {
     int n = count_fields(fields);
-    if (on_grid_page()) {
-        ed.page_end = (int16_t)n;
-        while (ed.page_end > 0 && !is_stop_type(fields[ed.page_end - 1].ftype)) ed.page_end--;
-    }
+    if (on_grid_page()) ed.page_end = stop_end(fields, n);   // the whole page again
     int cur = ed.cur_field;
     if (cur < 0 || ed.page_end <= 0) return cur < 0 ? 0 : cur;
     int row = cur < n ? fields[cur].frow : -1;

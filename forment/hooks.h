@@ -1,8 +1,11 @@
-// The text editor's links to the documents and scraps library and to the
-// addendum sections: the F6 key sequences, Alt-A and the automatic import
-// of a field's text into its addendum section.  The editor calls only these
-// functions; the documents and addendum modules provide them (until they
-// exist, hooks_pending.cpp keeps the user where they are).
+// The entry points of FORMENT's features that modules still to come
+// provide: the documents and scraps library (the text editor's F6 key
+// sequences), the addendum sections and their file (Alt-A, the automatic
+// import of a field's text), the drawing programs and the version screen,
+// the calculator, the grid options and computations, extraction, the
+// exchange with the comparables program and the grid shorthand.  Callers use
+// only these functions; until a module is there, hooks_pending.cpp keeps the
+// user where they are.
 #pragma once
 #include <cstdint>
 
@@ -32,3 +35,29 @@ void open_addendum(int section, int from_menu);
 int addendum_section_of(const char* field_code, int from = 0);
 // True when the section holds text of its own.
 bool addendum_has_text(int section);
+
+// Addendum sections (line pool and file).
+void alloc_line_pool();
+void free_line_pool();
+void load_addendum_all();
+void write_addendum();
+void addendum_menu();            // Alt-A in the main menu
+
+// Drawing programs and the version screen.
+bool draw_menu();                // Alt-D; true when it comes back
+void version_screen();           // Alt-T
+
+// Field editor keys served by later modules.  Each returns the field index
+// to continue at.
+int calculator_key(int index);                 // Alt-=
+int grid_options_key(int index);               // Alt-O
+int extract_key(int index);                    // Alt-X
+int documents_key(int index);                  // F6
+int exchange_comps(int index, int key);        // Alt-C, Alt-E
+int swap_columns(int index, int key);          // Alt-1 .. Alt-6
+int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay
+void grid_compute(int index);                  // Enter on a grid page
+void clear_grid_column();                      // Alt-Z on a grid page
+
+// Documents and scraps: release this station's claims on the field's files.
+void release_doc_claims();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "forment/forment.h"
-#include "forment/pending.h"
+#include "forment/hooks.h"
 #include "forment/questions.h"
 #include "forment/report_io.h"
 #include "forment/tables/tables.h"

@@ -14,7 +14,7 @@
 #include "lib/keys.h"
 #include "lib/logon.h"
 #include "lib/screen.h"
-#include "forment/pending.h"
+#include "forment/hooks.h"
 #include "report/values.h"
 
 NavState nav = {0, 0, 'A', 0, 0, 0};

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "forment/forment.h"
-#include "forment/pending.h"
+#include "forment/hooks.h"
 #include "lib/keyboard.h"
 #include "lib/logon.h"
 #include "lib/paths.h"

@@ -7,7 +7,7 @@
 #include "forment/forment.h"
 #include "forment/main_loop.h"
 #include "forment/navigation.h"
-#include "forment/pending.h"
+#include "forment/hooks.h"
 #include "forment/report_io.h"
 #include "forment/tables/tables.h"
 #include "lib/scratch.h"
@@ -73,18 +73,7 @@ bool start_report() {
 void prog_exit(int code, const char* message) {
     free_line_pool();
     lib_free_buffers();
-    if (message && *message) {
-        putstr(23, 0, message, 9);
-        if (code != 0) {
-            putstr(24, 0, "Hit RETURN when ready", 9);
-            while (getkey() != KEY_ENTER) {
-            }
-        }
-    }
-    cursorshape(6, 7);
-    vid_present();
-    vid_shutdown();
-    std::exit(code);
+    end_program(code, message);
 }
 
 int forment_main(int argc, char** argv) {

@@ -21,10 +21,7 @@ void print_exit(int code, const char* message) {
     setcode(FAMILY_CODE);
     setnextcmd(fp.return_cmd);
     lib_free_buffers();
-    show_exit_message(code, message);
-    vid_present();
-    vid_shutdown();
-    std::exit(code);
+    end_program(code, message);
 }
 
 int formprt_main(int argc, char** /*argv*/) {

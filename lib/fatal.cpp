@@ -9,6 +9,7 @@
 #include "lib/keys.h"
 #include "lib/screen.h"
 #include "lib/state.h"
+#include "platform/video.h"
 
 namespace {
 struct FatalState {
@@ -28,7 +29,7 @@ void exit_msg(int code, const char* message) {
     std::exit(code);
 }
 
-void show_exit_message(int code, const char* message) {
+void end_program(int code, const char* message) {
     if (message && *message) {
         putstr(23, 0, message, 9);
         if (code != 0) {
@@ -38,6 +39,9 @@ void show_exit_message(int code, const char* message) {
         }
     }
     cursorshape(6, 7);
+    vid_present();
+    vid_shutdown();
+    std::exit(code);
 }
 
 void* getmem(size_t size) {

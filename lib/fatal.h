@@ -9,10 +9,11 @@ using ExitRoutine = void (*)(int code, const char* message);
 void set_exit_routine(ExitRoutine r);
 
 [[noreturn]] void exit_msg(int code, const char* message);
-// What every exit routine shows on its way out: the message on row 23 and,
-// for a non-zero code, "Hit RETURN when ready" on row 24 and a wait for
-// Enter; then the normal cursor.
-void show_exit_message(int code, const char* message);
+// The common end of every exit routine: the message on row 23 and, for a
+// non-zero code, "Hit RETURN when ready" on row 24 and a wait for Enter;
+// then the normal cursor, the terminal given back, and the process ended
+// with the code.
+[[noreturn]] void end_program(int code, const char* message);
 void* getmem(size_t size);
 void freeptr(void** p);
 template <class T> inline void freeptr(T** p) { freeptr(reinterpret_cast<void**>(p)); }
