@@ -395,37 +395,33 @@ int check_key(field_def* fields, text_geom* /*geoms*/, int a, int key, int n) {
     return a;
 }
 
-int next_on_row(field_def* fields) {
+namespace {
+// Walk from the current field in a direction (+1 or -1), wrapping, to the
+// next stop field on the same row; the current field when there is none.
+// Forward wraps at the end marker, backward at the page's end.
+int walk_row(field_def* fields, int dir) {
     int n = count_fields(fields);
     if (on_grid_page()) ed.page_end = stop_end(fields, n);   // the whole page again
     int cur = ed.cur_field;
     if (cur < 0) return 0;
+    int wrap = dir > 0 ? n : ed.page_end;
+    if (wrap <= 0) return cur;
     int row = cur < n ? fields[cur].frow : -1;
-    int i = cur >= n ? 0 : cur + 1;
+    int i = dir > 0 ? (cur >= n ? 0 : cur + 1) : (cur == 0 ? wrap - 1 : cur - 1);
     for (int steps = 0; steps <= n; steps++) {
-        if (i >= n) i = 0;
-        if (i == cur) return cur;
-        if (is_stop_type(fields[i].ftype) && fields[i].frow == row) return i;
-        i++;
-    }
-    return cur;
-}
-
-int prev_on_row(field_def* fields) {
-    int n = count_fields(fields);
-    if (on_grid_page()) ed.page_end = stop_end(fields, n);   // the whole page again
-    int cur = ed.cur_field;
-    if (cur < 0 || ed.page_end <= 0) return cur < 0 ? 0 : cur;
-    int row = cur < n ? fields[cur].frow : -1;
-    int i = cur == 0 ? ed.page_end - 1 : cur - 1;
-    for (int steps = 0; steps <= n; steps++) {
-        if (i < 0) i = ed.page_end - 1;
+        if (i >= wrap) i = 0;
+        if (i < 0) i = wrap - 1;
         if (i == cur) return cur;
         if (i < n && is_stop_type(fields[i].ftype) && fields[i].frow == row) return i;
-        i--;
+        i += dir;
     }
     return cur;
 }
+}  // namespace
+
+int next_on_row(field_def* fields) { return walk_row(fields, +1); }
+
+int prev_on_row(field_def* fields) { return walk_row(fields, -1); }
 
 int page_end_prompt(int* key) {
     int k = *key;
