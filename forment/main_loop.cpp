@@ -95,17 +95,10 @@ const char* member(int offset, int master) {
 const char* prog_drive(int rec) { return member(rec + PAIR_DRIVE, BLK_MASPATH + PAIR_DRIVE); }
 const char* prog_dir(int rec) { return member(rec + PAIR_DIR, BLK_MASPATH + PAIR_DIR); }
 
-// Cut a path's extension (the last "." of its file name).
-void cut_extension(char* path) {
-    char* name = std::strrchr(path, '\\');
-    char* dot = std::strrchr(name ? name : path, '.');
-    if (dot) *dot = 0;
-}
-
 void backup_report(const char* path) {
     char backup[RPT_PATH_SIZE + 8];
     std::snprintf(backup, sizeof backup, "%s", path);
-    cut_extension(backup);
+    cutfileext(backup);
     size_t n = std::strlen(backup);
     std::snprintf(backup + n, sizeof backup - n, ".%s", blk_text(BLK_RPT_EXT));
     n = std::strlen(backup);

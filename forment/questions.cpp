@@ -106,7 +106,7 @@ bool exchange_question(int key) {
 
 char* review_result_path() {
     makepath(pair_drive(BLK_DATPATH), pair_dir(BLK_DATPATH), fe.rpt_name);
-    cutext(lib.rpt_path);
+    cutfileext(lib.rpt_path);
     std::strncat(lib.rpt_path, ".$R$", RPT_PATH_SIZE - 1 - std::strlen(lib.rpt_path));
     return lib.rpt_path;
 }

@@ -62,3 +62,12 @@ char* cutext(char* text) {
     if (dot) *dot = 0;
     return dot;
 }
+
+char* cutfileext(char* path) {
+    char* name = path;
+    for (char* p = path; *p; p++)
+        if (*p == '\\' || *p == ':') name = p + 1;
+    char* dot = std::strrchr(name, '.');
+    if (dot) *dot = 0;
+    return dot;
+}

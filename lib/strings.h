@@ -13,3 +13,6 @@ int isasc(int ch);
 char* skipwhite(const char* text);
 void trimright(char* text);
 char* cutext(char* text);
+// Cut a path's extension: at the last "." of its file name (after the last
+// "\" or ":"); returns the position of the cut, or none.
+char* cutfileext(char* path);

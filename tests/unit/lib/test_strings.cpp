@@ -20,6 +20,25 @@ TEST(Strings, CutextCutsAtTheFirstPointEvenInADirectory) {
     EXPECT_STREQ(plain, "C:\\DATA\\REPORT");
 }
 
+TEST(Strings, CutfileextCutsOnlyTheFileNamesExtension) {
+    struct Case {
+        const char* path;
+        const char* cut;
+    } cases[] = {
+        {"C:\\OLD.DIR\\REPORT.704", "C:\\OLD.DIR\\REPORT"},
+        {"REPORT.704", "REPORT"},
+        {"C:REPORT.704", "C:REPORT"},
+        {"C:\\OLD.DIR\\REPORT", "C:\\OLD.DIR\\REPORT"},
+        {"A.B.C", "A.B"},
+    };
+    for (const Case& c : cases) {
+        char buf[64];
+        std::strcpy(buf, c.path);
+        cutfileext(buf);
+        EXPECT_STREQ(buf, c.cut) << c.path;
+    }
+}
+
 TEST(Strings, SkipwhiteStopsAtACarriageReturn) {
     const char* text = " \t\n \rX";
     EXPECT_EQ(skipwhite(text), text + 4);
