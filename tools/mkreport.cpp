@@ -3,11 +3,13 @@
 // installation; the file is written by the programs' own saving code, so it
 // is exactly what FORMENT would write.
 //
-//     mkreport [--forms DIR] SOURCE OUTPUT
+//     mkreport [--config KWELL.INI] [--forms DIR] SOURCE OUTPUT
 //
-// --forms applies the form definition file in DIR (704.FRM or CUSTOM.FRM)
-// first, so that the custom page's values are checked against the widths
-// and kinds the installation gives them.
+// --config takes the logon block from the installation's kwell.ini, so that
+// computed fields hold zero exactly as the installation shows it; --forms
+// applies the form definition file in DIR (704.FRM or CUSTOM.FRM) first, so
+// that the custom page's values are checked against the widths and kinds
+// the installation gives them.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "kwell/settings.h"
+#include "lib/logon.h"
 #include "lib/state.h"
+#include "platform/area.h"
 #include "platform/dosfs.h"
 #include "platform/video.h"
 #include "report/formdef.h"
@@ -25,7 +30,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: mkreport [--forms DIR] SOURCE OUTPUT\n");
+    std::fprintf(stderr, "usage: mkreport [--config KWELL.INI] [--forms DIR] SOURCE OUTPUT\n");
     return 2;
 }
 
@@ -38,9 +43,11 @@ int fail(const std::string& what) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    std::string forms, source, output;
+    std::string config, forms, source, output;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--forms") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc)
+            config = argv[++i];
+        else if (std::strcmp(argv[i], "--forms") == 0 && i + 1 < argc)
             forms = argv[++i];
         else if (source.empty())
             source = argv[i];
@@ -60,6 +67,18 @@ int main(int argc, char** argv) {
     if (!forms.empty()) forms = fs::absolute(forms).string();
 
     vid_init_backend(VID_HEADLESS);
+    static uint8_t area[AREA_SIZE];
+    if (!config.empty()) {
+        IniFile ini;
+        std::string error;
+        if (ini_read(config, &ini, &error) != 0 ||
+            settings_block(ini, area + AREA_BLOCK, &error) != 0)
+            return fail(error);
+        area[AREA_MARKER] = AREA_MARKER_VALID;
+        area[AREA_FAMILY] = FAMILY_CODE;
+        area_attach_memory(area);
+        logon_block = area + AREA_BLOCK;
+    }
     lib_alloc_buffers();
     allocvalues();
 

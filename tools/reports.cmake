@@ -7,7 +7,7 @@
 
 get_filename_component(KW_REPORTS_TREE ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 add_executable(mkreport ${KW_REPORTS_TREE}/tools/mkreport.cpp)
-target_link_libraries(mkreport PRIVATE report formtables kwlib)
+target_link_libraries(mkreport PRIVATE report formtables kwlib kwell_core)
 set_target_properties(mkreport PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # The custom page's definition goes in first, so that the sample's custom
@@ -23,8 +23,9 @@ while(KW_DEMO_REPORTS)
   set(kw_source ${KW_REPORTS_TREE}/data/reports/${kw_source}.txt)
   set(kw_output ${PAYLOAD}/${kw_output})
   add_custom_command(OUTPUT ${kw_output}
-    COMMAND mkreport --forms ${KW_REPORTS_TREE}/data/forms ${kw_source} ${kw_output}
-    DEPENDS mkreport ${kw_source} ${KW_FORMDEF}
+    COMMAND mkreport --config ${KW_REPORTS_TREE}/data/kwell.ini
+            --forms ${KW_REPORTS_TREE}/data/forms ${kw_source} ${kw_output}
+    DEPENDS mkreport ${kw_source} ${KW_FORMDEF} ${KW_REPORTS_TREE}/data/kwell.ini
     COMMENT "Writing the demo report ${kw_output}"
     VERBATIM)
   list(APPEND KW_DEMO_FILES ${kw_output})
