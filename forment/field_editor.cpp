@@ -75,16 +75,19 @@ int group_size_of(const field_def* fields, int a) {
     return n;
 }
 
-// geoms[0] describes a one-row field.
-void single_row_geom(text_geom* geoms, const field_def& f) {
-    text_geom& g = geoms[0];
-    g = text_geom{};
+// The text area of a one-row field: its whole width at its value's place.
+text_geom one_row_geom(const field_def& f) {
+    text_geom g{};
     g.maxlen = g.first_len = g.first_row_len = (uint16_t)f.flen;
     g.row = f.frow;
     g.col = f.fcol;
     g.cont_row = (uint8_t)(f.frow + 1);
     g.cont_col = f.fcol;
+    return g;
 }
+
+// geoms[0] describes a one-row field.
+void single_row_geom(text_geom* geoms, const field_def& f) { geoms[0] = one_row_geom(f); }
 
 void word_area_blank(const field_def* fields, int a, int n) {
     const field_def& head = fields[a];
@@ -364,12 +367,7 @@ int check_key(field_def* fields, text_geom* /*geoms*/, int a, int key, int n) {
         for (int i = 1; i < n; i++) store(fields[a + i], "");
         if (std::strlen(value_of(head)) == 1) store(head, "");
         text_geom& g = ed.word_geom;
-        g = text_geom{};
-        g.maxlen = g.first_len = g.first_row_len = (uint16_t)head.flen;
-        g.row = head.frow;
-        g.col = head.fcol;
-        g.cont_row = (uint8_t)(head.frow + 1);
-        g.cont_col = head.fcol;
+        g = one_row_geom(head);
         if (key != KEY_F7 && key != KEY_LEFT && key != KEY_CTRL_S && key != KEY_F8 &&
             key != KEY_RIGHT && key != KEY_CTRL_D)
             pushkey((uint16_t)key);
@@ -542,12 +540,7 @@ void show_check_field(field_def* fields, int i) {
     field_def& f = fields[i];
     if (type_of(f) == RATING_GROUP && std::strlen(value_of(f)) >= 2) {
         text_geom& g = ed.show_geom;
-        g = text_geom{};
-        g.maxlen = g.first_len = g.first_row_len = (uint16_t)f.flen;
-        g.row = f.frow;
-        g.col = f.fcol;
-        g.cont_row = (uint8_t)(f.frow + 1);
-        g.cont_col = f.fcol;
+        g = one_row_geom(f);
         SCREEN_CONVERT(g);
         INIT_TEXT(f.fval);
         ed.rating_shown = 1;

@@ -34,12 +34,10 @@ int save_report_retrying() {
     while (saverpt(path) != 0) {
         char msg[RPT_PATH_SIZE + 40];
         std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);
-        // The closing backspace puts the cursor back on the blank, as console
-        // output would; on the screen it is no character of its own.
-        size_t n = std::strlen(msg);
-        if (n > 0 && msg[n - 1] == '\b') msg[--n] = 0;
         putstr(23, 4, msg, 9);
-        gotorc(23, 4 + (int)n - 1);
+        // The closing backspace puts the cursor back on the blank, as it
+        // would on the console (the screen writer draws no cell for it).
+        gotorc(23, 4 + (int)std::strlen(msg) - 2);
         int answer = getchoice("AR\r", 1);
         putstr(23, 2, "                                                                            ", 11);
         if (answer == 'A') return 1;

@@ -44,10 +44,18 @@ void putstr(int row, int col, const char* text, int colour) {
     if (!text) return;
     uint8_t attr = colour_attr(colour);
     for (long pos = (long)row * screen.columns + col; *text; text++, pos++) {
+        // Console controls are not drawn; their cell keeps what it had.
+        // Line breaks go to standard output, the bell sounds, and a
+        // backspace is left to the caller's cursor.
         if (*text == '\r' || *text == '\n') {
-            con_stdout(*text);   // the cell keeps what it had
+            con_stdout(*text);
             continue;
         }
+        if (*text == '\a') {
+            con_beep();
+            continue;
+        }
+        if (*text == '\b') continue;
         put_cell(0, (int)pos, (uint8_t)*text, attr);
     }
 }

@@ -109,12 +109,6 @@ int write_report(FILE* f) {
     return std::ferror(f) == 0;
 }
 
-// Put the new file in the old one's place in one step: at no moment is
-// the report missing from its name.  0 ok; otherwise the DOS error.
-int replace_file(const std::string& from, const std::string& to) {
-    return dos_replace(from.c_str(), to.c_str());
-}
-
 }  // namespace
 
 bool checksum_ok() {
@@ -244,7 +238,9 @@ int saverpt(const char* path) {
     FILE* f = rpt_open(temp.c_str(), "wb");
     bool ok = f && write_report(f) && dos_fcommit(f) == DOS_OK;
     if (f && std::fclose(f) != 0) ok = false;
-    if (ok && replace_file(temp, target) == DOS_OK) return 0;
+    // The new file takes the old one's place in one step: at no moment is the
+    // report missing from its name.
+    if (ok && dos_replace(temp.c_str(), target.c_str()) == DOS_OK) return 0;
     // The old report stays as it was, unless the failed rename took it
     // already: then the unique file holds the only copy and is kept.
     if (!ok || dos_exists(target.c_str())) dos_delete(temp.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/screen.h"
+#include "platform/console.h"
 #include "platform/video.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/exit_trap.h"
@@ -39,13 +40,19 @@ TEST_F(Screen, PutstrWritesInTheColoursAttributeAndWrapsWithoutClipping) {
     EXPECT_EQ(ch(24, 79), 'x');
 }
 
-TEST_F(Screen, LineFeedLeavesItsCellUnchanged) {
-    putstr(5, 0, "....", 2);
-    putstr(5, 0, "a\nb", 1);
+TEST_F(Screen, ConsoleControlsLeaveTheirCellsUnchanged) {
+    putstr(5, 0, ".......", 2);
+    long beeps = con_beep_count();
+    putstr(5, 0, "a\nb\ac\bd", 1);
     EXPECT_EQ(ch(5, 0), 'a');
-    EXPECT_EQ(ch(5, 1), '.');
+    EXPECT_EQ(ch(5, 1), '.');   // the line feed
     EXPECT_EQ(at(5, 1), area.block()[BLK_COLOURS + 2]);
     EXPECT_EQ(ch(5, 2), 'b');
+    EXPECT_EQ(ch(5, 3), '.');   // the bell, which sounds
+    EXPECT_EQ(con_beep_count(), beeps + 1);
+    EXPECT_EQ(ch(5, 4), 'c');
+    EXPECT_EQ(ch(5, 5), '.');   // the backspace
+    EXPECT_EQ(ch(5, 6), 'd');
 }
 
 TEST_F(Screen, PutstrnCutsAndPutcenterCentres) {
