@@ -12,7 +12,7 @@
 #include "forment/forment.h"
 #include "forment/main_menu.h"
 #include "forment/navigation.h"
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/screen.h"
 #include "lib/state.h"
 #include "platform/area.h"

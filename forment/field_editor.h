@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 
 constexpr int OLD_VALUE_SIZE = 101;   // up to 100 characters
 constexpr int OLD_ITEMS = 10;

@@ -6,7 +6,7 @@
 
 #include "forment/field_editor.h"
 #include "forment/navigation.h"
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/keys.h"
 #include "lib/screen.h"
 

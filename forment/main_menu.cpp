@@ -7,7 +7,7 @@
 #include "forment/hooks.h"
 #include "forment/questions.h"
 #include "forment/report_io.h"
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/help.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"

@@ -9,7 +9,7 @@
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/report_io.h"
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
 #include "lib/logon.h"

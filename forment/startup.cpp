@@ -9,7 +9,7 @@
 #include "forment/navigation.h"
 #include "forment/hooks.h"
 #include "forment/report_io.h"
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/scratch.h"
 #include "lib/strings.h"
 #include "report/formdef.h"

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/state.h"
 
 constexpr int TEXT_ENTRIES = 11;       // entries of text an area may have

@@ -1,10 +1,10 @@
 // The value buffers of the form's fields: every field of the 20 distinct
 // field tables owns a buffer of its width + 1 bytes, allocated once at
 // start-up and referenced from the field record.  Tables are numbered 0-19 in
-// report order (form_tables of forment/tables/tables.h).
+// report order (form_tables of form/tables.h).
 #pragma once
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 
 void allocvalues();
 void alloctable(int table);

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 #include "lib/logon.h"
 #include "lib/numbers.h"
 #include "report/report_file.h"

@@ -7,7 +7,7 @@
 
 get_filename_component(KW_REPORTS_TREE ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 add_executable(mkreport ${KW_REPORTS_TREE}/tools/mkreport.cpp)
-target_link_libraries(mkreport PRIVATE report formtables kwlib kwell_core)
+target_link_libraries(mkreport PRIVATE report form kwlib kwell_core)
 set_target_properties(mkreport PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # The custom page's definition goes in first, so that the sample's custom

@@ -6,7 +6,7 @@
 // Build and run (clang; from the top of the source tree):
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//       tests/fuzz/report_fuzz.cpp report/*.cpp forment/tables/*.cpp \
+//       tests/fuzz/report_fuzz.cpp report/*.cpp form/*.cpp \
 //       lib/*.cpp platform/*.cpp -ltinfo -o /tmp/report_fuzz
 //   mkdir -p /tmp/report_corpus && cp build/share/kwell/DATA/SAMPLE.704 /tmp/report_corpus/
 //   /tmp/report_fuzz /tmp/report_corpus -max_len=20000 -max_total_time=600

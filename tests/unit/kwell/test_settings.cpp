@@ -11,7 +11,7 @@
 #include "kwell/settings.h"
 #include "platform/config.h"
 #include "tests/support/block_fixture.h"
-#include "tests/unit/kwell/kwell_test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

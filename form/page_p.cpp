@@ -1,7 +1,7 @@
 // Pages P-1 to P-3, extra photo pages: each has its own table of the same
 // shape (page title, layout and photo size choices, and twelve caption
 // lines for each of three photos, one photo per column below the divider).
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 namespace {
 

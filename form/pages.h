@@ -1,13 +1,13 @@
 // What the page files of the form tables share among themselves: the table
 // of every page, the record shapes written in them, and the few values the
 // layouts are built from.  page_table.cpp ties the pages together; nothing
-// outside forment/tables includes this header.
+// outside form/ includes this header.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 
 // The form's name, on row 0 of every page.
 #define FORM_TITLE "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)"

@@ -4,7 +4,7 @@
 // table 2 (comparables 4-6).  The comparable columns are laid out alike,
 // so each is built from one list of cells; the two tables differ only in
 // their subject column, which the second grid shows as a copy of the first.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Page H-1, reconciliation: the general comments area above the divider;
 // below it the estimated value and its date, who completed the report,
 // the certification area, the date and the report status.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def h1_labels[] = {
     PAGE_TITLES("**** RECONCILIATION ****"),

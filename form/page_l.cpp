@@ -1,6 +1,6 @@
 // Pages L-1 to L-5, additional comments: each page is one large text area
 // of its own table.  The five pages look alike and share their labels.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 namespace {
 

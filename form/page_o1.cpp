@@ -1,7 +1,7 @@
 // Page O-1, letter of transmittal: the letter's addressee and closing
 // lines, the property description between the dividers, and the firm's
 // stationery heading and footing lines.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def o1_labels[] = {
     PAGE_TITLES("*** LETTER OF TRANSMITTAL ***"),

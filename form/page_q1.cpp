@@ -1,7 +1,7 @@
 // Page Q-1, market grid options: the GLA adjustment factor, the rounding
 // of automatic adjustments and whether net adjustment percentages are
 // printed.  The other fields of the table are stored but never shown.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def q1_labels[] = {
     PAGE_TITLES("*** PAGE LAYOUT ***"),

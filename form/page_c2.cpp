@@ -1,6 +1,6 @@
 // Page C-2, subject property ratings: three rating groups under the
 // G/A/F/P column heads and, below the divider, the comments area.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def c2_labels[] = {
     PAGE_TITLES("**** SUBJECT PROPERTY ****"),

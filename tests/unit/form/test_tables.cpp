@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 
 namespace {
 

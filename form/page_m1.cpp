@@ -2,7 +2,7 @@
 // with their amounts, the total, tax, payment and amount due (computed by
 // the invoice rules), and the terms and remarks.  Money is kept with two
 // decimals, the tax rate with three.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def m1_labels[] = {
     PAGE_TITLES("*** Invoice ***"),

@@ -1,5 +1,5 @@
-// A temporary folder for the loader's tests: write a kwell.ini (or any
-// file) into it, and it is removed again afterwards.
+// A temporary folder for the tests of kwell and of the platform: write a
+// kwell.ini (or any file) into it, and it is removed again afterwards.
 #pragma once
 #include <stdlib.h>
 

@@ -5,7 +5,7 @@
 
 #include "platform/config.h"
 #include "platform/ini.h"
-#include "tests/unit/kwell/kwell_test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Page A-1, borrower and subject: the file and loan data at the top, the
 // property type boxes, the address block, and below it the room counts and
 // improvements that the rules copy and carry into the market grid.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def a1_labels[] = {
     PAGE_TITLES("**** BORROWER/SUBJECT ****"),

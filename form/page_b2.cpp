@@ -1,7 +1,7 @@
 // Page B-2, neighborhood ratings: three rating groups under the G/A/F/P
 // column heads (a rating head may also hold a word typed over its row of
 // boxes) and, below the divider, the marketability comments area.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def b2_labels[] = {
     PAGE_TITLES("**** NEIGHBORHOOD ****"),

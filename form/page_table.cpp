@@ -4,7 +4,7 @@
 // helpers that turn page indices into sections, tables and field codes.
 #include <cstdio>
 
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 namespace {
 

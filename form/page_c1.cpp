@@ -1,6 +1,6 @@
 // Page C-1, subject property: age, units and stories, type and design,
 // materials, the flood hazard question and the energy-efficient items area.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def c1_labels[] = {
     PAGE_TITLES("**** SUBJECT PROPERTY ****"),

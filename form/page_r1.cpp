@@ -1,6 +1,6 @@
 // Page R-1, the custom page: twenty placeholders, one per row, hidden
 // until the form definition file gives them a label, a width and a kind.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def r1_labels[] = {
     PAGE_TITLES("*** CUSTOM ***"),

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "forment/tables/tables.h"
+#include "form/tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Page B-1, neighborhood: six rows of check groups under the column
 // numbers 1-4 (each box left of its caption), the present land use in
 // percent, its expected change, occupancy and the price and age ranges.
-#include "forment/tables/pages.h"
+#include "form/pages.h"
 
 label_def b1_labels[] = {
     PAGE_TITLES("**** NEIGHBORHOOD ****"),

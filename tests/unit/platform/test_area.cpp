@@ -11,7 +11,7 @@
 
 #include "lib/block.h"
 #include "platform/area.h"
-#include "tests/unit/kwell/kwell_test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
