@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int PAGE_D = 5, PAGE_E = 6, PAGE_G = 8, PAGE_H = 9, PAGE_I = 10, PAGE_J = 11, PAGE_K = 12;
+constexpr int PAGE_D = 5, PAGE_E = 6, PAGE_G = 8, PAGE_I = 10, PAGE_J = 11, PAGE_K = 12;
 constexpr int HEADER_NORMAL = 1, HEADER_CURRENT = 5;
 
 bool back_key(int k) { return k == KEY_CTRL_E || k == KEY_F5 || k == KEY_UP || k == -1; }
