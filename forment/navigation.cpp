@@ -9,6 +9,7 @@
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/report_io.h"
+#include "form/page_index.h"
 #include "form/tables.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
@@ -19,13 +20,7 @@
 
 NavState nav = {0, 0, 'A', 0, 0, 0};
 
-const int grid_first[5] = {0, 0, 20, 55, 90};
-const int grid_last[5] = {0, 19, 54, 89, 124};
-const int grid_header_label[5] = {0, 8, 9, 10, 11};
-
 namespace {
-
-constexpr int FIRST_GRID_PAGE = 5, SECOND_GRID_PAGE = 10;
 
 bool in(const char* letters, int ch) { return ch > 0 && ch < 256 && std::strchr(letters, ch); }
 bool first_part(int ch) { return in(FIRST_PART_LETTERS, ch); }
@@ -51,28 +46,18 @@ void draw_dividers(int page) {
 
 }  // namespace
 
-bool is_first_grid_page(int index) { return index >= FIRST_GRID_PAGE && index < FIRST_GRID_PAGE + 4; }
-bool is_second_grid_page(int index) {
-    return index >= SECOND_GRID_PAGE && index < SECOND_GRID_PAGE + 3;
-}
-bool is_grid_page(int index) { return is_first_grid_page(index) || is_second_grid_page(index); }
-
 void prepare_page(int index) {
     draw_dividers(index);
-    if (is_first_grid_page(index)) {
-        nav.grid_column = (uint8_t)(index - 4);
-        page_table[index].labels[grid_header_label[nav.grid_column]].colour = 5;
-        ed.goto_field = (int16_t)grid_first[nav.grid_column];
-    } else if (is_second_grid_page(index)) {
-        nav.grid_column = (uint8_t)(index - 8);
-        page_table[index].labels[grid_header_label[nav.grid_column]].colour = 5;
-    }
+    if (!is_grid_page(index)) return;
+    nav.grid_column = (uint8_t)grid_column_of_page(index);
+    page_table[index].labels[grid_header_label(nav.grid_column)].colour = 5;
+    // The second grid's pages start where the field editor would anyway.
+    if (is_first_grid_page(index)) ed.goto_field = (int16_t)grid_first_field(nav.grid_column);
 }
 
 void unmark_column(int index) {
     if (!is_grid_page(index)) return;
-    int c = is_first_grid_page(index) ? index - 4 : index - 8;
-    page_table[index].labels[grid_header_label[c]].colour = 1;
+    page_table[index].labels[grid_header_label(grid_column_of_page(index))].colour = 1;
 }
 
 void redraw_page() {
@@ -111,7 +96,7 @@ int page_loop(int letter, int part2, int raw) {
         int page = nav.cur_page;
         char ch = letter_of(page);
         if (page >= NUM_PAGES || (!first_part(ch) && !second_part(ch))) break;
-        if (page >= SECOND_GRID_PAGE && !part2 && nav.grid_column == 0) break;
+        if (page >= SECOND_PART_PAGE && !part2 && nav.grid_column == 0) break;
         if (stops_loop(last)) break;
 
         nav.cur_letter = ch;
@@ -165,7 +150,7 @@ int page_loop(int letter, int part2, int raw) {
         } else if (r == KEY_PGDN) {
             // Outside the second part's loop PgDn stops at H, the last page
             // of the first part, which is then shown again.
-            if (nav.cur_page + 1 < SECOND_GRID_PAGE || part2) {
+            if (nav.cur_page + 1 < SECOND_PART_PAGE || part2) {
                 nav.cur_page++;
                 moved = true;
             }
@@ -177,7 +162,9 @@ int page_loop(int letter, int part2, int raw) {
             int np = nav.cur_page;
             if (np > 0 && np < NUM_PAGES && letter_of(np) == letter_of(np - 1)) {
                 if (np != prev_page) nav.page_in_section++;
-            } else if (np < 11 || part2) {
+            } else if (np <= SECOND_PART_PAGE || part2) {
+                // Beyond the second part's first page a new section starts
+                // counting only in the second part's own loop.
                 nav.page_in_section = 0;
             }
             if (part2 && letter_of(np) != letter_of(prev_page) &&
@@ -186,7 +173,7 @@ int page_loop(int letter, int part2, int raw) {
         }
     }
 
-    if (nav.cur_page < SECOND_GRID_PAGE || raw || last == KEY_F3) return last;
+    if (nav.cur_page < SECOND_PART_PAGE || raw || last == KEY_F3) return last;
     nav.cur_letter = letter_of(nav.cur_page);
     return KEY_F1;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "form/page_index.h"
+
 struct NavState {
     int16_t cur_page;          // page index; NUM_PAGES = past the end
     int16_t page_in_section;   // 0-based page within the section
@@ -14,18 +16,10 @@ struct NavState {
 };
 extern NavState nav;
 
-// Grid column tables, indexed by grid_column 1-4.
-extern const int grid_first[5];
-extern const int grid_last[5];
-extern const int grid_header_label[5];
-
 int page_loop(int letter, int part2, int raw);
 void prepare_page(int index);
 void unmark_column(int index);
 // Redraw the current page (screen, frame, dividers, fields).
 void redraw_page();
-bool is_grid_page(int index);
-bool is_first_grid_page(int index);   // D-G
-bool is_second_grid_page(int index);  // I-K
 // The automatic save every N page displays.
 void autosave_tick();

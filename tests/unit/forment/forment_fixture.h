@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "form/page_index.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
@@ -30,27 +31,6 @@
 #include "tests/support/block_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/temp_drive.h"
-
-// Page indices of the form.
-enum : int {
-    PG_A1 = 0,
-    PG_B1 = 1,
-    PG_B2 = 2,
-    PG_C1 = 3,
-    PG_C2 = 4,
-    PG_D = 5,
-    PG_E = 6,
-    PG_F = 7,
-    PG_G = 8,
-    PG_H = 9,
-    PG_I = 10,
-    PG_J = 11,
-    PG_K = 12,
-    PG_L1 = 13,
-    PG_L5 = 17,
-    PG_M = 18,
-    PG_Q = 23,
-};
 
 // The key script ran out.
 struct KeysOut {

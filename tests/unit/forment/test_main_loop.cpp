@@ -32,20 +32,20 @@ TEST_F(MainLoop, MenuFirstOpensTheMenuBeforeAnySection) {
     // A section chosen there starts that section's loop.
     fe.menu_first = 1;
     EXPECT_EQ(run_main_loop(KEY_ENTER, "\"c\" F3 \"Y\""), KEY_F3);
-    EXPECT_EQ(nav.cur_page, PG_C1);
+    EXPECT_EQ(nav.cur_page, PAGE_C1);
     EXPECT_EQ(fe.menu_first, 0);
 }
 
 TEST_F(MainLoop, F4InTheMenuReturnsToTheFieldItWasOpenedFrom) {
     // Enter passes B-1's first group; F1 opens the menu on field 3.
     EXPECT_EQ(run_main_loop('B', "Enter F1 F4 F3 \"Y\""), KEY_F3);
-    EXPECT_EQ(nav.cur_page, PG_B1);
+    EXPECT_EQ(nav.cur_page, PAGE_B1);
     EXPECT_EQ(ed.cur_field, 3);
 }
 
 TEST_F(MainLoop, ASectionChosenInTheMenuRunsAndComesBackToTheMenu) {
     EXPECT_EQ(run_main_loop('A', "F1 \"m\" F1 F3"), KEY_F3);
-    EXPECT_EQ(nav.cur_page, PG_M);
+    EXPECT_EQ(nav.cur_page, PAGE_M1);
 }
 
 TEST_F(MainLoop, KeysThatEndTheLoop) {
