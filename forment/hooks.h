@@ -9,12 +9,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int FIELD_CODE_SIZE = 12;
-
-// Code of the field being edited ("B-2-13"), or of the section chosen in
-// the sections menu; empty when none.  The field editor fills it.
-extern char cur_field_code[FIELD_CODE_SIZE];
-
 // What the editor does after a key went through the F6 key sequences.
 enum DocsStep {
     DOCS_TYPE = 0,    // handle the (possibly changed) key as usual

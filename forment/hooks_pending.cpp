@@ -5,8 +5,6 @@
 #include "forment/hooks.h"
 #include "lib/keyboard.h"
 
-char cur_field_code[FIELD_CODE_SIZE];
-
 int docs_sequence(uint16_t*) {
     beep();
     return DOCS_USED;

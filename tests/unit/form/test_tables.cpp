@@ -46,7 +46,7 @@ TEST(Tables, PageOrderLettersAndSections) {
         {PAGE_P1, "P-1"}, {PAGE_P2, "P-2"}, {PAGE_P3, "P-3"}, {PAGE_Q1, "Q-1"}, {PAGE_R1, "R-1"},
     };
     for (const Named& n : named) {
-        char code[12];
+        char code[FIELD_CODE_SIZE];
         field_code(n.page, 0, code);
         EXPECT_EQ(std::string(code, 3), n.prefix) << n.page;
     }
@@ -70,7 +70,7 @@ TEST(Tables, PageOrderLettersAndSections) {
         EXPECT_EQ(n, 0);
         EXPECT_EQ(page_number_in_section(p), 0);
         EXPECT_EQ(page_table_index(p), -1);
-        char code[12] = "x";
+        char code[FIELD_CODE_SIZE] = "x";
         field_code(p, 0, code);
         EXPECT_STREQ(code, "");
     }
@@ -132,7 +132,7 @@ TEST(Tables, FieldCodes) {
         {PAGE_Q1, 3, "Q-1-4"},    {PAGE_R1, 19, "R-1-20"},
     };
     for (const Case& c : cases) {
-        char code[12];
+        char code[FIELD_CODE_SIZE];
         field_code(c.page, c.index, code);
         EXPECT_STREQ(code, c.code);
     }
@@ -459,7 +459,7 @@ TEST(Tables, GridColumnBoundsMatchTheGridTables) {
         SCOPED_TRACE(c);
         int page = first_grid_page(c);
         EXPECT_EQ(grid_column_of_page(page), c);
-        char code[12];
+        char code[FIELD_CODE_SIZE];
         field_code(page, grid_first_field(c), code);
         EXPECT_STREQ(code, col.first);
         field_code(page, grid_last_field(c), code);

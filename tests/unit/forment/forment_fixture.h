@@ -102,7 +102,7 @@ class FormentTest : public ::testing::Test {
         review_view = 0;
         te = TextEditorState{};  // ordinary mode, whatever a text test left
         te.ruler_line = -1;
-        cur_field_code[0] = 0;
+        ed.cur_field_code[0] = 0;
         beeps_before = con_beep_count();
     }
 

@@ -360,6 +360,18 @@ TEST_F(FieldEditor, DrawPageOnAGridPage) {
     EXPECT_EQ(ed.goto_field, grid_first_field(2));  // the column's first field
 }
 
+TEST_F(FieldEditor, DrawingAndEditingLeaveThePagesGeometriesAlone) {
+    // The geometries are the form's tables, shared by the grid's column
+    // pages: one-row fields are laid out without writing into them.
+    const text_geom before = page_table[PAGE_A1].geoms[0];
+    set_value(PAGE_A1, A_PHONE, "555-0100");
+    EXPECT_EQ(edit(PAGE_A1, "\"1\" Enter F1", A_PHONE), KEY_F1);
+    EXPECT_EQ(value(PAGE_A1, A_PHONE), "1555-0100");
+    const text_geom& after = page_table[PAGE_A1].geoms[0];
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(after.maxlen, 0);
+}
+
 TEST_F(FieldEditor, AnInvalidFieldTypeIsFatal) {
     label_def labels[] = {{0, 0, "", LABEL_END}};
     field_def fields[] = {{1, 1, "X", 12, 1, 5, 3, 6, 0}, {0, 0, "", FT_END, 0, 0, 0, 0, 0}};
