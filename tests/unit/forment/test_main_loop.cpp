@@ -43,6 +43,37 @@ TEST_F(MainLoop, F4InTheMenuReturnsToTheFieldItWasOpenedFrom) {
     EXPECT_EQ(ed.cur_field, 3);
 }
 
+TEST_F(MainLoop, F4FollowsTheLatestOpeningOfTheMenu) {
+    // A-1's first field opens the menu; C is edited from there, and F1 on
+    // C-1's third field opens the menu again: F4 goes back to that field.
+    EXPECT_EQ(run_main_loop('A', "F1 \"c\" Enter Enter F1 F4 F3 \"Y\""), KEY_F3);
+    EXPECT_EQ(nav.cur_page, PAGE_C1);
+    EXPECT_EQ(ed.cur_field, 2);
+    // F4 in a field of a section opened from the menu goes back to where
+    // the menu was opened.
+    EXPECT_EQ(run_main_loop('A', "Enter F1 \"c\" Enter F4 F3 \"Y\""), KEY_F3);
+    EXPECT_EQ(nav.cur_page, PAGE_A1);
+    EXPECT_EQ(ed.cur_field, 1);
+}
+
+TEST_F(MainLoop, ShiftF1FromASectionOpenedInTheMenuEditsTheNextSectionOnItsOwn) {
+    // B is opened from the menu; the menu is opened again from B, and B is
+    // chosen once more.  PgDn from B-2 then leaves B: with Shift-F1 the
+    // section ends there and the menu comes back; with F1 C-1 follows.
+    struct Case {
+        const char* opening;
+        bool menu_again;
+    } cases[] = {{"Shift-F1", true}, {"F1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        until_keys_out([&] {
+            run_main_loop('A', std::string("F1 \"b\" ") + c.opening + " \"b\" PgDn PgDn");
+        });
+        EXPECT_EQ(cells(1, 26, 23) == "Please Make a Selection", c.menu_again);
+        EXPECT_EQ(cells(0, 0, 5) == "C-1-1", !c.menu_again);
+    }
+}
+
 TEST_F(MainLoop, ASectionChosenInTheMenuRunsAndComesBackToTheMenu) {
     EXPECT_EQ(run_main_loop('A', "F1 \"m\" F1 F3"), KEY_F3);
     EXPECT_EQ(nav.cur_page, PAGE_M1);
