@@ -298,6 +298,13 @@ int edit_page(field_def* fields, text_geom* geoms, int menu_mode) {
                     case KEY_F4:
                         if (menu_mode) next = -1;
                         break;
+                    case KEY_ALT_P:
+                        // Printing from any field: the report is saved and
+                        // handed to the print program, which comes back to
+                        // this field (the saved position names it).
+                        fe.save_on_exit = 1;
+                        next = -1;
+                        break;
                     case KEY_F2:
                         save_now();
                         break;
@@ -376,7 +383,7 @@ int edit_page(field_def* fields, text_geom* geoms, int menu_mode) {
         }
         if (next == -1) {
             if (key == KEY_F1 || key == KEY_SHIFT_F1 || key == KEY_F4 || key == KEY_PGUP ||
-                key == KEY_PGDN || key == -1)
+                key == KEY_PGDN || key == KEY_ALT_P || key == -1)
                 break;
             int r = page_end_prompt(&key);
             if (r == -1) break;

@@ -18,7 +18,7 @@
 #include "forment/hooks.h"
 #include "report/values.h"
 
-NavState nav = {0, 0, 'A', 0, 0, 0};
+NavState nav = {0, 0, 'A', 0, 0, 0, 0};
 
 namespace {
 
@@ -30,7 +30,7 @@ char letter_of(int page) { return page >= 0 && page < NUM_PAGES ? page_table[pag
 
 bool stops_loop(int key) {
     return key == KEY_F1 || key == KEY_SHIFT_F1 || key == KEY_F3 || key == KEY_ALT_C ||
-           key == KEY_ALT_E || key == KEY_ALT_M || key == KEY_F4;
+           key == KEY_ALT_E || key == KEY_ALT_M || key == KEY_F4 || key == KEY_ALT_P;
 }
 
 void draw_frame_of(int page) {
@@ -49,10 +49,14 @@ void draw_dividers(int page) {
 void prepare_page(int index) {
     draw_dividers(index);
     if (!is_grid_page(index)) return;
-    nav.grid_column = (uint8_t)grid_column_of_page(index);
-    page_table[index].labels[grid_header_label(nav.grid_column)].colour = 5;
-    // The second grid's pages start where the field editor would anyway.
-    if (is_first_grid_page(index)) ed.goto_field = (int16_t)grid_first_field(nav.grid_column);
+    int c = grid_column_of_page(index);
+    nav.grid_column = (uint8_t)c;
+    page_table[index].labels[grid_header_label(c)].colour = 5;
+    // A column page of the first grid starts at the column's first field,
+    // unless editing resumes inside the column (where the report was left,
+    // printed from, or F4 goes back to).
+    bool resuming = ed.goto_field >= grid_first_field(c) && ed.goto_field <= grid_last_field(c) + 1;
+    if (is_first_grid_page(index) && !resuming) ed.goto_field = (int16_t)grid_first_field(c);
 }
 
 void unmark_column(int index) {
@@ -67,6 +71,19 @@ void redraw_page() {
     prepare_page(page);
     draw_page(page_table[page].labels, page_table[page].fields, page_table[page].geoms);
     unmark_column(page);
+    nav.page_shown = 1;
+}
+
+void current_position(int* section, int* page, int* field) {
+    if (!nav.page_shown) {
+        *section = 0;
+        *page = 0;
+        *field = -1;
+        return;
+    }
+    *section = nav.cur_letter;
+    *page = nav.page_in_section;
+    *field = ed.cur_field;
 }
 
 void autosave_tick() {
@@ -91,6 +108,7 @@ int page_loop(int letter, int part2, int raw) {
     }
     int last = 0;
     int16_t kept_page_end = 0;
+    bool column_kept = false;   // a zap that could not clear the grid column
 
     for (;;) {
         int page = nav.cur_page;
@@ -110,6 +128,10 @@ int page_loop(int letter, int part2, int raw) {
         prepare_page(page);
         draw_page(page_table[page].labels, page_table[page].fields, page_table[page].geoms);
         unmark_column(page);
+        if (column_kept) {
+            not_available();
+            column_kept = false;
+        }
         if (last == -1) {
             if (is_grid_page(page)) ed.page_end = kept_page_end;
             ed.goto_field = ed.page_end;
@@ -122,6 +144,7 @@ int page_loop(int letter, int part2, int raw) {
             pushkey(KEY_F10);
         }
 
+        nav.page_shown = 1;
         int r = edit_page(page_table[page].fields, page_table[page].geoms, raw);
         last = r;
 
@@ -132,10 +155,10 @@ int page_loop(int letter, int part2, int raw) {
             if (nav.grid_column == 0)
                 cleartable(page_table_index(page));
             else
-                clear_grid_column();
+                column_kept = !clear_grid_column();
             continue;
         } else if (r == -1 || r == KEY_F1 || r == KEY_SHIFT_F1 || r == KEY_ALT_C || r == KEY_ALT_E ||
-                   r == KEY_PGUP || r == KEY_ALT_M || r == KEY_F3) {
+                   r == KEY_PGUP || r == KEY_ALT_M || r == KEY_F3 || r == KEY_ALT_P) {
             if ((r == -1 && nav.cur_page > 0 && nav.grid_column == 0) ||
                 (r == KEY_PGUP && nav.cur_page > 0)) {
                 nav.cur_page--;
@@ -173,7 +196,9 @@ int page_loop(int letter, int part2, int raw) {
         }
     }
 
-    if (nav.cur_page < SECOND_PART_PAGE || raw || last == KEY_F3) return last;
+    // The keys that leave the program pass through; from the second part
+    // anything else asks for the section menu.
+    if (nav.cur_page < SECOND_PART_PAGE || raw || last == KEY_F3 || last == KEY_ALT_P) return last;
     nav.cur_letter = letter_of(nav.cur_page);
     return KEY_F1;
 }

@@ -13,6 +13,7 @@ struct NavState {
     uint8_t grid_column;       // 0, or 1 subject, 2-4 comparables, on grid pages
     int16_t start_offset;      // start at a later page of the section
     int16_t resume_flag;
+    uint8_t page_shown;        // a page has been shown since the start
 };
 extern NavState nav;
 
@@ -23,3 +24,8 @@ void unmark_column(int index);
 void redraw_page();
 // The automatic save every N page displays.
 void autosave_tick();
+// Where editing stands, for the header of every save: the section letter,
+// the page within it and the field; no section (0) and no field (-1) while
+// no page has been shown, so that a report left from the main menu opens
+// there again.
+void current_position(int* section, int* page, int* field);

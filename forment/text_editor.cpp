@@ -338,6 +338,15 @@ Step other_key(uint16_t key) {
                 return GO_ON;
             }
             return RETURN_KEY;
+        case KEY_ALT_P:
+            // Printing leaves a form field from the middle of its text; a
+            // line of plain input or the addendum has no print key.
+            if (te.plain || add) {
+                beep();
+                return GO_ON;
+            }
+            cancel_alignment();
+            return RETURN_KEY;
         case KEY_CTRL_B:
         case KEY_CTRL_N:
             if (!add) {

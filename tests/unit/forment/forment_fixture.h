@@ -74,11 +74,7 @@ class FormentTest : public ::testing::Test {
         allocvalues();
         clearvalues();
         rpt = ReportFile{};
-        rpt.position = [](int* section, int* page, int* field) {
-            *section = nav.cur_letter;
-            *page = nav.page_in_section;
-            *field = ed.cur_field;
-        };
+        rpt.position = current_position;
         saves = 0;
         rpt.free_space = [](int) -> long {
             saves++;
@@ -95,7 +91,7 @@ class FormentTest : public ::testing::Test {
         fe.resume_section = -1;
         fe.resume_field = -1;
         fe.saved_field = -1;
-        nav = NavState{0, 0, 'A', 0, 0, 0};
+        nav = NavState{0, 0, 'A', 0, 0, 0, 0};
         ed.cur_field = ed.goto_field = ed.resume_field = -1;
         ed.page_end = ed.restart_base = ed.cursor_hint = 0;
         ed.in_editor = ed.rating_shown = 0;

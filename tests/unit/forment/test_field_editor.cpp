@@ -372,6 +372,56 @@ TEST_F(FieldEditor, DrawingAndEditingLeaveThePagesGeometriesAlone) {
     EXPECT_EQ(after.maxlen, 0);
 }
 
+TEST_F(FieldEditor, KeysOfFeaturesStillToComeSaySoAndStayOnTheField) {
+    struct Case {
+        int page, field;
+        const char* key;
+    } cases[] = {
+        {PAGE_A1, A_PHONE, "Alt-="},        {PAGE_A1, A_PHONE, "Alt-X"},
+        {PAGE_A1, A_PHONE, "F6"},           {PAGE_A1, A_CHECK_ONE, "F6"},
+        {PAGE_E1, grid_first_field(2), "Alt-O"}, {PAGE_E1, grid_first_field(2), "Alt-2"},
+        {PAGE_E1, grid_first_field(2), "Ctrl-F3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        until_keys_out([&] { edit(c.page, c.key, c.field); });
+        EXPECT_EQ(cells(24, 50, 17), "Not available yet");
+        EXPECT_EQ(ed.cur_field, c.field);
+        // The next key the field editor acts on clears the note.
+        until_keys_out([&] { edit(c.page, std::string(c.key) + " Enter", c.field); });
+        EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
+    }
+    // What was typed before stays typed.
+    set_value(PAGE_A1, A_PHONE, "");
+    EXPECT_EQ(edit(PAGE_A1, "\"1\" Alt-= F1", A_PHONE), KEY_F1);
+    EXPECT_EQ(value(PAGE_A1, A_PHONE), "1");
+}
+
+TEST_F(FieldEditor, AltPLeavesThePageFromAnyFieldToPrint) {
+    // A text field in the middle of typing, a check group, a grid column:
+    // the page is left with Alt-P, the report marked to be saved, and the
+    // cursor's field is kept as the place to come back to.
+    struct Case {
+        int page, field;
+        const char* keys;
+    } cases[] = {
+        {PAGE_A1, A_PHONE, "\"555\" Alt-P"},
+        {PAGE_B1, B_GROWTH, "Alt-P"},
+        {PAGE_E1, grid_first_field(2) + 1, "\"12 Elm\" Alt-P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fe.save_on_exit = 0;
+        EXPECT_EQ(edit(c.page, c.keys, c.field), KEY_ALT_P);
+        EXPECT_EQ(fe.save_on_exit, 1);
+        EXPECT_EQ(ed.cur_field, c.field);
+        EXPECT_EQ(cells(24, 0, 21), std::string(21, ' '));  // no page end question
+    }
+    EXPECT_EQ(value(PAGE_A1, A_PHONE), "555");
+    EXPECT_EQ(value(PAGE_E1, grid_first_field(2) + 1), "12 Elm");
+    EXPECT_EQ(value(PAGE_B1, B_GROWTH), "");  // the group is not touched
+}
+
 TEST_F(FieldEditor, AnInvalidFieldTypeIsFatal) {
     label_def labels[] = {{0, 0, "", LABEL_END}};
     field_def fields[] = {{1, 1, "X", 12, 1, 5, 3, 6, 0}, {0, 0, "", FT_END, 0, 0, 0, 0, 0}};

@@ -74,6 +74,66 @@ TEST_F(MainLoop, ShiftF1FromASectionOpenedInTheMenuEditsTheNextSectionOnItsOwn) 
     }
 }
 
+TEST_F(MainLoop, AltPInAFieldEndsTheLoopWhereItWasPressed) {
+    struct Case {
+        int letter;
+        const char* keys;
+        int page, field;
+    } cases[] = {
+        {'C', "Down \"3\" Alt-P", PAGE_C1, 1},
+        {'A', "F1 \"c\" Down Alt-P", PAGE_C1, 1},  // in a section opened from the menu
+        {'F', "Down Alt-P", PAGE_F1, grid_first_field(3) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fe.save_on_exit = 0;
+        EXPECT_EQ(run_main_loop(c.letter, c.keys), KEY_ALT_P);
+        EXPECT_EQ(fe.save_on_exit, 1);
+        EXPECT_EQ(nav.cur_page, c.page);
+        EXPECT_EQ(ed.cur_field, c.field);
+    }
+}
+
+TEST_F(MainLoop, ResumingOnAGridPageStartsOnTheSavedField) {
+    struct Case {
+        int saved, field;
+    } cases[] = {
+        {grid_first_field(3) + 5, grid_first_field(3) + 5},
+        {grid_first_field(2), grid_first_field(3)},  // not this column's: its first field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        fe.pos_valid = 1;
+        fe.resume_page = 0;
+        fe.saved_field = c.saved;
+        EXPECT_EQ(run_main_loop('F', "F3 \"Y\""), KEY_F3);
+        EXPECT_EQ(nav.cur_page, PAGE_F1);
+        EXPECT_EQ(ed.cur_field, c.field);
+    }
+}
+
+TEST_F(MainLoop, AReportLeftWithoutShowingAPageRecordsNoPosition) {
+    struct Case {
+        const char* keys;
+        int section, field;
+    } cases[] = {
+        {"F3", 0, POS_NONE},                   // the menu, and out
+        {"\"c\" Down F3 \"Y\"", 'C', 1},       // C-1's second field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        nav = NavState{0, 0, 'A', 0, 0, 0, 0};
+        fe.menu_first = 1;
+        int last = run_main_loop(KEY_ENTER, c.keys);
+        leave(last);
+        std::string header = drive.read("DATA/TEST.704");
+        ASSERT_GT(header.size(), (size_t)HDR_POS_FIELD);
+        EXPECT_EQ((uint8_t)header[HDR_POS_SECTION], c.section);
+        EXPECT_EQ((uint8_t)header[HDR_POS_PAGE], 0);
+        EXPECT_EQ((uint8_t)header[HDR_POS_FIELD], c.field);
+    }
+}
+
 TEST_F(MainLoop, ASectionChosenInTheMenuRunsAndComesBackToTheMenu) {
     EXPECT_EQ(run_main_loop('A', "F1 \"m\" F1 F3"), KEY_F3);
     EXPECT_EQ(nav.cur_page, PAGE_M1);

@@ -108,6 +108,21 @@ TEST_F(Navigation, PgUpAndPgDnInTheGridLeaveIt) {
     EXPECT_EQ(nav.cur_page, PAGE_D1);
 }
 
+TEST_F(Navigation, ZapOfAGridColumnSaysItIsNotAvailableAndKeepsTheColumn) {
+    const int address = grid_first_field(2);
+    set_value(PAGE_E1, address, "12 Elm Street");
+    loop_until_out('E', "Alt-Z \"Y\"");
+    EXPECT_EQ(nav.cur_page, PAGE_E1);
+    EXPECT_EQ(cells(24, 50, 17), "Not available yet");
+    EXPECT_EQ(value(PAGE_E1, address), "12 Elm Street");
+    EXPECT_EQ(cells(2, 14, 13), "12 Elm Street");  // the page is drawn again
+    // Elsewhere the zap clears the page.
+    set_value(PAGE_A1, 0, "HRS-1");
+    loop_until_out('A', "Alt-Z \"Y\"");
+    EXPECT_EQ(value(PAGE_A1, 0), "");
+    EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
+}
+
 TEST_F(Navigation, TheSecondPartLoopsOverIJKLOnly) {
     // K to L does not end the loop; L-5 to M does.
     loop_until_out('K', "F10 \"Y\"", 1);
