@@ -184,7 +184,165 @@ int step_back(const field_def* fields, int i) {
     return i;
 }
 
+// Copy the value of the field being entered (and of its group's boxes)
+// for the rules, which compare against it to see whether the user changed
+// the field.
+void remember_old_value(const field_def* fields, int idx) {
+    const field_def& f = fields[idx];
+    int t = type_of(f);
+    if (t == CHECK_ITEM && idx == ed.cur_field) return;
+    std::snprintf(ed.old_value, sizeof ed.old_value, "%s", value_of(f));
+    if (!is_head(t)) return;
+    int g = group_size_of(fields, idx);
+    for (int i = 0; i < g && i < OLD_ITEMS; i++) {
+        ed.old_items[i][0] = value_of(fields[idx + i])[0];
+        ed.old_items[i][1] = 0;
+    }
+}
+
+// What a key does once the field is edited.  *next is the field to go on
+// at (-1: leave the page with *key, which the key may change); the result
+// says whether the field is left through the leave rules or entered again
+// directly.
 enum Next { LEAVE, ENTER_AGAIN };
+
+Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* key, int* next) {
+    const int t = type_of(fields[idx]);
+    const int k = *key;
+    *next = idx;
+    // The documents status place is cleared first, except for the keys
+    // that may show something there themselves.
+    bool quiet = k == KEY_F6 || k == KEY_ALT_O || k == KEY_ALT_X ||
+                 (k >= KEY_ALT_1 && k <= alt_digit(6)) || (k >= KEY_CTRL_F1 && k <= KEY_CTRL_F6);
+    if (!quiet) blank(24, 50, 22, 11);
+
+    switch (k) {
+        case KEY_ENTER:
+        case KEY_CTRL_X:
+        case KEY_F9:
+        case KEY_DOWN:
+            if (on_grid_page()) grid_compute(idx);
+            if (is_check_type(t)) check_key(fields, geoms, idx, k, group_size_of(fields, idx));
+            *next = idx + 1;
+            return LEAVE;
+        case KEY_CTRL_D:
+        case KEY_F8:
+        case KEY_RIGHT:
+            ed.cursor_hint = te.edit_pos;
+            return LEAVE;
+        case KEY_CTRL_E:
+        case KEY_F5:
+        case KEY_UP:
+            *next = step_back(fields, idx);
+            if (*next == -1) *key = -1;
+            return LEAVE;
+        case KEY_TAB:
+            *next = next_on_row(fields);
+            return LEAVE;
+        case KEY_SHIFT_TAB:
+            *next = prev_on_row(fields);
+            return LEAVE;
+        case KEY_ESC:
+            fe.save_on_exit = 0;
+            *key = KEY_F3;
+            *next = -1;
+            return LEAVE;
+        case KEY_F1:
+        case KEY_F3:
+        case KEY_F10:
+        case KEY_PGUP:
+        case KEY_PGDN:
+        case KEY_SHIFT_F1:
+        case KEY_ALT_Z:
+            *next = -1;
+            return LEAVE;
+        case KEY_F4:
+            if (menu_mode) *next = -1;
+            return LEAVE;
+        case KEY_ALT_P:
+            // Printing from any field: the report is saved and handed to
+            // the print program, which comes back to this field (the saved
+            // position names it).
+            fe.save_on_exit = 1;
+            *next = -1;
+            return LEAVE;
+        case KEY_F2:
+            save_now();
+            return LEAVE;
+        case KEY_F6:
+            *next = documents_key(idx);
+            return LEAVE;
+        case KEY_ALT_EQUALS:
+            *next = calculator_key(idx);
+            return LEAVE;
+        case KEY_ALT_O:
+            grid_options_key(idx);
+            return ENTER_AGAIN;
+        case KEY_ALT_X:
+            extract_key(idx);
+            return ENTER_AGAIN;
+        case KEY_ALT_C:
+        case KEY_ALT_E:
+            if (tag_registered(EX_COMPS, report_form_tag())) *next = exchange_comps(idx, k);
+            return LEAVE;
+        case KEY_ALT_M:
+            if (tag_registered(EX_DATA_SERVICE, report_form_tag()) && on_grid_page()) {
+                fe.save_on_exit = 1;
+                *next = -1;
+            }
+            return LEAVE;
+        case KEY_ALT_I:
+        case KEY_ALT_R:
+            if (tag_registered(k == KEY_ALT_I ? EX_SCAN : EX_REVIEW, report_form_tag())) {
+                fe.save_on_exit = 1;
+                *next = -1;
+            }
+            return LEAVE;
+        default:
+            break;
+    }
+    if (k >= KEY_ALT_1 && k <= alt_digit(6)) {
+        if (!on_grid_page()) return LEAVE;
+        swap_columns(idx, k);
+        return ENTER_AGAIN;
+    }
+    if (k >= KEY_CTRL_F1 && k <= KEY_CTRL_F6) {
+        if (!on_grid_page()) return LEAVE;
+        if (jump_to_comparable(k) == 0) return ENTER_AGAIN;
+        *next = -1;
+        return LEAVE;
+    }
+    if (is_check_type(t)) *next = check_key(fields, geoms, idx, k, group_size_of(fields, idx));
+    return LEAVE;
+}
+
+// Leaving a field: its label back to normal, the leave rules, the
+// documents claims; then, when the page is left, whether it asks first.
+// Returns the field to enter next, or -1 when the page is left with *key.
+int leave_field(field_def* fields, bool was_end, int next, int* key) {
+    if (!was_end) {
+        field_def& f = fields[ed.cur_field];
+        // A grid field's label is its help line: put the line's empty
+        // background back (blanking 76 columns from a centred label would
+        // run on into the message line below it).
+        if (on_grid_page() && f.label && f.label[0] && type_of(f) != CALC)
+            blank(f.lrow, 0, 80, GRID_HELP_COLOUR);
+        else
+            putstr(f.lrow, f.lcol, f.label, 4);
+    }
+    next = run_leave_rules(next, *key);
+    if (next != ed.cur_field) release_doc_claims();
+    if (next == -2) {
+        next = -1;
+        *key = -1;
+    }
+    if (next != -1) return next;
+    int k = *key;
+    if (k == KEY_F1 || k == KEY_SHIFT_F1 || k == KEY_F4 || k == KEY_PGUP || k == KEY_PGDN ||
+        k == KEY_ALT_P || k == -1)
+        return -1;
+    return page_end_prompt(key);
+}
 
 }  // namespace
 
@@ -209,11 +367,10 @@ int edit_page(field_def* fields, text_geom* geoms, int menu_mode) {
         idx = run_enter_rules(idx, key);
         if (idx < 0 || idx > n) idx = n;
         show_field_code(idx);
-        int next;
+        int next = -1;
         bool was_end = idx == n;
         if (was_end) {
             ed.cur_field = (int16_t)idx;
-            next = -1;
         } else {
             field_def& f = fields[idx];
             int t = type_of(f);
@@ -221,175 +378,31 @@ int edit_page(field_def* fields, text_geom* geoms, int menu_mode) {
                 blank(24, 0, 22, 11);
                 ed.rating_shown = 0;
             }
-            if (!(t == CHECK_ITEM && idx == ed.cur_field)) {
-                std::snprintf(ed.old_value, sizeof ed.old_value, "%s", value_of(f));
-                if (is_head(t)) {
-                    int g = group_size_of(fields, idx);
-                    for (int i = 0; i < g && i < OLD_ITEMS; i++) {
-                        ed.old_items[i][0] = value_of(fields[idx + i])[0];
-                        ed.old_items[i][1] = 0;
-                    }
-                }
-            }
+            remember_old_value(fields, idx);
             if (idx != ed.cur_field) ed.cursor_hint = 0;
             ed.cur_field = (int16_t)idx;
             putstr(f.lrow, f.lcol, f.label, 5);
 
             if (t == CALC || t == DISPLAY || t == CHECK_ITEM) {
+                // An enter rule may point at one: shown, then passed.
                 draw_field(fields, geoms, idx);
                 next = idx + 1;
             } else {
                 show_tag(t);
                 if (menu_mode) putstr(24, 10, "MENU", 1);
-                int group = group_size_of(fields, idx);
                 if (is_check_type(t))
                     show_check_field(fields, idx);
                 else
                     edit_text_field(fields, geoms, idx);
                 key = getkey();
-                Next how = LEAVE;
-                next = idx;
-
-                bool quiet = key == KEY_F6 || key == KEY_ALT_O || key == KEY_ALT_X ||
-                             (key >= KEY_ALT_1 && key <= alt_digit(6)) ||
-                             (key >= KEY_CTRL_F1 && key <= KEY_CTRL_F6);
-                if (!quiet) blank(24, 50, 22, 11);
-
-                switch (key) {
-                    case KEY_ENTER:
-                    case KEY_CTRL_X:
-                    case KEY_F9:
-                    case KEY_DOWN:
-                        if (on_grid_page()) grid_compute(idx);
-                        if (is_check_type(t)) check_key(fields, geoms, idx, key, group);
-                        next = idx + 1;
-                        break;
-                    case KEY_CTRL_D:
-                    case KEY_F8:
-                    case KEY_RIGHT:
-                        ed.cursor_hint = te.edit_pos;
-                        break;
-                    case KEY_CTRL_E:
-                    case KEY_F5:
-                    case KEY_UP:
-                        next = step_back(fields, idx);
-                        if (next == -1) key = -1;
-                        break;
-                    case KEY_TAB:
-                        next = next_on_row(fields);
-                        break;
-                    case KEY_SHIFT_TAB:
-                        next = prev_on_row(fields);
-                        break;
-                    case KEY_ESC:
-                        fe.save_on_exit = 0;
-                        key = KEY_F3;
-                        next = -1;
-                        break;
-                    case KEY_F1:
-                    case KEY_F3:
-                    case KEY_F10:
-                    case KEY_PGUP:
-                    case KEY_PGDN:
-                    case KEY_SHIFT_F1:
-                    case KEY_ALT_Z:
-                        next = -1;
-                        break;
-                    case KEY_F4:
-                        if (menu_mode) next = -1;
-                        break;
-                    case KEY_ALT_P:
-                        // Printing from any field: the report is saved and
-                        // handed to the print program, which comes back to
-                        // this field (the saved position names it).
-                        fe.save_on_exit = 1;
-                        next = -1;
-                        break;
-                    case KEY_F2:
-                        save_now();
-                        break;
-                    case KEY_F6:
-                        next = documents_key(idx);
-                        break;
-                    case KEY_ALT_EQUALS:
-                        next = calculator_key(idx);
-                        break;
-                    case KEY_ALT_O:
-                        grid_options_key(idx);
-                        how = ENTER_AGAIN;
-                        break;
-                    case KEY_ALT_X:
-                        extract_key(idx);
-                        how = ENTER_AGAIN;
-                        break;
-                    case KEY_ALT_C:
-                    case KEY_ALT_E:
-                        if (tag_registered(EX_COMPS, report_form_tag())) next = exchange_comps(idx, key);
-                        break;
-                    case KEY_ALT_M:
-                        if (tag_registered(EX_DATA_SERVICE, report_form_tag()) && on_grid_page()) {
-                            fe.save_on_exit = 1;
-                            next = -1;
-                        }
-                        break;
-                    case KEY_ALT_I:
-                    case KEY_ALT_R:
-                        if (tag_registered(key == KEY_ALT_I ? EX_SCAN : EX_REVIEW, report_form_tag())) {
-                            fe.save_on_exit = 1;
-                            next = -1;
-                        }
-                        break;
-                    default:
-                        if (key >= KEY_ALT_1 && key <= alt_digit(6)) {
-                            if (on_grid_page()) {
-                                swap_columns(idx, key);
-                                how = ENTER_AGAIN;
-                            }
-                        } else if (key >= KEY_CTRL_F1 && key <= KEY_CTRL_F6) {
-                            if (on_grid_page()) {
-                                if (jump_to_comparable(key) == 0)
-                                    how = ENTER_AGAIN;
-                                else
-                                    next = -1;
-                            }
-                        } else if (is_check_type(t)) {
-                            next = check_key(fields, geoms, idx, key, group);
-                        }
-                        break;
-                }
-                if (how == ENTER_AGAIN) {
+                if (dispatch(fields, geoms, idx, menu_mode, &key, &next) == ENTER_AGAIN) {
                     idx = ed.cur_field;
                     continue;
                 }
             }
         }
-
-        // Leaving a field.
-        if (!was_end) {
-            field_def& f = fields[ed.cur_field];
-            // A grid field's label is its help line: put the line's empty
-            // background back (blanking 76 columns from a centred label
-            // would run on into the message line below it).
-            if (on_grid_page() && f.label && f.label[0] && type_of(f) != CALC)
-                blank(f.lrow, 0, 80, GRID_HELP_COLOUR);
-            else
-                putstr(f.lrow, f.lcol, f.label, 4);
-        }
-        next = run_leave_rules(next, key);
-        if (next != ed.cur_field) release_doc_claims();
-        if (next == -2) {
-            next = -1;
-            key = -1;
-        }
-        if (next == -1) {
-            if (key == KEY_F1 || key == KEY_SHIFT_F1 || key == KEY_F4 || key == KEY_PGUP ||
-                key == KEY_PGDN || key == KEY_ALT_P || key == -1)
-                break;
-            int r = page_end_prompt(&key);
-            if (r == -1) break;
-            next = r;
-        }
-        idx = next;
+        idx = leave_field(fields, was_end, next, &key);
+        if (idx == -1) break;
     }
     ed.in_editor = 0;
     ed.restart_base = 0;
