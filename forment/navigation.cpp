@@ -52,11 +52,14 @@ void prepare_page(int index) {
     int c = grid_column_of_page(index);
     nav.grid_column = (uint8_t)c;
     page_table[index].labels[grid_header_label(c)].colour = 5;
-    // A column page of the first grid starts at the column's first field,
-    // unless editing resumes inside the column (where the report was left,
-    // printed from, or F4 goes back to).
+    // A column page starts at the column's first field, unless editing
+    // resumes inside the column (where the report was left, printed from, or
+    // F4 goes back to).  The second grid's pages too: left to itself the
+    // field editor would start on every one of them at comparable 4's first
+    // field, and what is typed on comparable 5's or 6's page would land in
+    // comparable 4.
     bool resuming = ed.goto_field >= grid_first_field(c) && ed.goto_field <= grid_last_field(c) + 1;
-    if (is_first_grid_page(index) && !resuming) ed.goto_field = (int16_t)grid_first_field(c);
+    if (!resuming) ed.goto_field = (int16_t)grid_first_field(c);
 }
 
 void unmark_column(int index) {

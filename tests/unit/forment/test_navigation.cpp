@@ -123,6 +123,23 @@ TEST_F(Navigation, ZapOfAGridColumnSaysItIsNotAvailableAndKeepsTheColumn) {
     EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
 }
 
+TEST_F(Navigation, EachColumnPageOfTheSecondGridStartsInItsOwnColumn) {
+    struct Case {
+        int letter;
+        const char* code;
+    } cases[] = {{'I', "I-1-21"}, {'J', "J-1-56"}, {'K', "K-1-91"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        until_keys_out([&] { loop(c.letter, "\"x\"", 1); });
+        EXPECT_EQ(cells(0, 0, 6), c.code);
+        EXPECT_EQ(ed.cur_field, grid_first_field(grid_column_of_page(nav.cur_page)));
+    }
+    // From comparable 4's last field forward to comparable 5's page.
+    loop_until_out('I', "F10 Up Enter \"Y\"", 1);
+    EXPECT_EQ(nav.cur_page, PAGE_J1);
+    EXPECT_EQ(cells(0, 0, 6), "J-1-56");
+}
+
 TEST_F(Navigation, TheSecondPartLoopsOverIJKLOnly) {
     // K to L does not end the loop; L-5 to M does.
     loop_until_out('K', "F10 \"Y\"", 1);
