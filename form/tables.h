@@ -71,7 +71,7 @@ struct page_def {
     label_def* labels;
     field_def* fields;
     const frame_rect* frame;
-    text_geom* geoms;
+    text_geom* geoms;   // [0] stands for "one row" (fsel 0) and stays zeroed
 };
 
 constexpr int NUM_PAGES = 25;

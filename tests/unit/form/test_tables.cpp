@@ -549,8 +549,8 @@ TEST(Tables, TextAreaGeometries) {
         EXPECT_EQ((g.maxlen - g.first_len) % g.cont_len, 0);
         EXPECT_EQ(g.row + rows, c.last_row);
     }
-    // Element 0 of every page is the zeroed work element, and no other
-    // field selects a geometry.
+    // Element 0 of every page stands for "one row" (fsel 0) and stays
+    // zeroed: one-row fields are laid out from the field itself.
     for (int p = 0; p < NUM_PAGES; p++) {
         const text_geom& w = page_table[p].geoms[0];
         EXPECT_EQ(w.maxlen | w.row | w.col | w.first_len | w.first_row_len | w.cont_row |

@@ -54,6 +54,11 @@ TEST_F(MainLoop, F4FollowsTheLatestOpeningOfTheMenu) {
     EXPECT_EQ(run_main_loop('A', "Enter F1 \"c\" Enter F4 F3 \"Y\""), KEY_F3);
     EXPECT_EQ(nav.cur_page, PAGE_A1);
     EXPECT_EQ(ed.cur_field, 1);
+    // A section of the second part is no place to go back to: the menu
+    // opened from M goes back to where it was first opened.
+    EXPECT_EQ(run_main_loop('A', "Enter F1 \"m\" F1 F4 F3 \"Y\""), KEY_F3);
+    EXPECT_EQ(nav.cur_page, PAGE_A1);
+    EXPECT_EQ(ed.cur_field, 1);
 }
 
 TEST_F(MainLoop, ShiftF1FromASectionOpenedInTheMenuEditsTheNextSectionOnItsOwn) {
