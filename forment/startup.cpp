@@ -47,11 +47,7 @@ bool page_of_section(int letter, int page) {
 // position it restores becomes the program's.
 bool start_report() {
     // The header of every save records where editing stands.
-    rpt.position = [](int* section, int* page, int* field) {
-        *section = nav.cur_letter;
-        *page = nav.page_in_section;
-        *field = ed.cur_field;
-    };
+    rpt.position = current_position;
     ResumeInfo r;
     bool on_disk = dos_exists(report_path());
     int existed = startrpt(report_path(), &r);
