@@ -109,7 +109,8 @@ TEST_F(ReportFile_, NewReportSavedAtOnce) {
 }
 
 TEST_F(ReportFile_, CheckByte) {
-    // All empty gives 0; "A" adds 1; bytes from 0x80 subtract their
+    // All empty gives 0; "A" adds 1; bytes from 0x80 (only older files hold
+    // them: the writer stores what the editors accept) subtract their
     // negative remainder, and a sum of 255 is stored as 0.
     struct Case {
         std::string value;
@@ -118,10 +119,17 @@ TEST_F(ReportFile_, CheckByte) {
         {"", 0}, {"A", 1}, {"AAAAAAAA", 8}, {"\x81", 249}, {"\x87", 0}, {"\xF8", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
         empty_all();
-        std::strcpy(field_no(7).fval, c.value.c_str());
-        ASSERT_EQ(saverpt(PATH), 0);
-        EXPECT_EQ((uint8_t)drive.read(HOST)[HDR_CHECKSUM], c.check) << c.value;
+        if ((uint8_t)c.value[0] < 0x80) {
+            std::strcpy(field_no(7).fval, c.value.c_str());
+            ASSERT_EQ(saverpt(PATH), 0);
+            EXPECT_EQ((uint8_t)drive.read(HOST)[HDR_CHECKSUM], c.check);
+        } else {
+            std::vector<std::string> values(NUM_FIELDS, "");
+            values[7] = c.value;
+            drive.write(HOST, report_bytes(values, RPT_VERSION, c.check));
+        }
         ASSERT_EQ(loadrpt(PATH), 0);
         EXPECT_TRUE(checksum_ok());
         EXPECT_EQ(field_no(7).fval, c.value);
@@ -394,7 +402,8 @@ TEST_F(SaveFailure, UnwritablePlaces) {
 }
 
 TEST_F(SaveFailure, BackupRenameBeforeSavingStillWorks) {
-    // FORMENT's backup: the report becomes the "K" file, then is saved anew.
+    // A report whose file was moved away (here to the backup's name) is
+    // saved anew.
     ASSERT_EQ(dos_rename(PATH, "C:\\DATA\\SAMPLE.70K"), DOS_OK);
     ASSERT_EQ(saverpt(PATH), 0);
     EXPECT_EQ(drive.read("DATA/SAMPLE.70K"), old);
