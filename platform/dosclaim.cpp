@@ -13,7 +13,6 @@
 #include <cerrno>
 
 #include "platform/dosfs.h"
-#include "platform/dosfs_internal.h"
 
 namespace {
 
@@ -67,7 +66,8 @@ int dos_claim(const char* path, DosClaim* c) {
 
 void dos_unclaim(DosClaim* c) {
     if (c->fd < 0) return;
-    // Removed while still locked, so no one can take a name about to vanish.
+    // Removed while still locked: a taker that opened it meanwhile gets the
+    // lock only after the name is gone, sees so, and takes a fresh file.
     unlink(c->lock.c_str());
     close(c->fd);
     c->fd = -1;

@@ -18,26 +18,14 @@
 #include <thread>
 
 #include "tests/scenario/harness.h"
+#include "tests/support/host_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> v;
-    for (auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename());
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-unsigned mode_of(const fs::path& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0xFFFF;
 }
 
 // A report file as the reader takes it whole: the form tag, the separator,

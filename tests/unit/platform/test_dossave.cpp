@@ -15,28 +15,12 @@
 
 #include "platform/dosfs.h"
 #include "tests/support/fault_seam.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-ino_t inode_of(const fs::path& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-unsigned mode_of(const fs::path& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> v;
-    for (auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename());
-    std::sort(v.begin(), v.end());
-    return v;
-}
 
 class DosSaving : public ::testing::Test {
   protected:

@@ -10,6 +10,7 @@
 #include "lib/scratch.h"
 #include "platform/console.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/host_files.h"
 #include "tests/unit/report/report_fixture.h"
 
 namespace {
@@ -68,13 +69,6 @@ std::vector<int> fields_of_version(int version) {
         seq = older;
     }
     return seq;
-}
-
-std::vector<std::string> files_in(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class ReportFile_ : public ReportTest {};
@@ -150,7 +144,7 @@ TEST_F(ReportFile_, SampleRoundTrip) {
 
     ASSERT_EQ(saverpt(PATH), 0);
     EXPECT_EQ(drive.read(HOST), first);
-    EXPECT_EQ(files_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
+    EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
 }
 
 TEST_F(ReportFile_, OlderVersionsLoadWithTheirMissingFieldsEmpty) {
@@ -354,7 +348,7 @@ TEST_F(ReportFile_, SavesToAPathHeldInTheScratchArea) {
     std::strcpy(path, PATH);
     load_sample_source();
     ASSERT_EQ(saverpt(path), 0);
-    EXPECT_EQ(files_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
+    EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
     reset_buf();
 }
 
@@ -370,7 +364,7 @@ class SaveFailure : public ReportTest {
     }
     void expect_old_kept() {
         EXPECT_EQ(drive.read(HOST), old);
-        EXPECT_EQ(files_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
+        EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
     }
 };
 

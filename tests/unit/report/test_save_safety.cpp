@@ -13,6 +13,7 @@
 #include <random>
 
 #include "tests/support/fault_seam.h"
+#include "tests/support/host_files.h"
 #include "tests/unit/report/report_fixture.h"
 
 namespace {
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 
 const char* const PATH = "C:\\DATA\\SAMPLE.704";
 const char* const BACKUP = "C:\\DATA\\SAMPLE.70K";
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> v;
-    for (auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename());
-    std::sort(v.begin(), v.end());
-    return v;
-}
 
 const std::vector<std::string> BOTH = {"SAMPLE.704", "SAMPLE.70K"};
 
