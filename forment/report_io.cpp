@@ -32,10 +32,12 @@ char* report_path() {
 const char* backup_path() {
     static char backup[RPT_PATH_SIZE];
     const char* path = report_path();
-    char ext[4] = "K";
+    // The report extension with its last character replaced ("704": "70K").
+    char ext[4];
     std::snprintf(ext, sizeof ext, "%s", blk_text(BLK_RPT_EXT));
-    if (!ext[0]) ext[0] = 'K';
-    ext[std::strlen(ext) - 1] = 'K';
+    size_t n = std::strlen(ext);
+    ext[n ? n - 1 : 0] = 'K';
+    ext[n ? n : 1] = 0;
     return path ? sidepath(backup, sizeof backup, path, ext) : nullptr;
 }
 
