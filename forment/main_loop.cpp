@@ -118,18 +118,6 @@ const char* member(int offset, int master) {
 const char* prog_drive(int rec) { return member(rec + PAIR_DRIVE, BLK_MASPATH + PAIR_DRIVE); }
 const char* prog_dir(int rec) { return member(rec + PAIR_DIR, BLK_MASPATH + PAIR_DIR); }
 
-void backup_report(const char* path) {
-    char backup[RPT_PATH_SIZE + 8];
-    std::snprintf(backup, sizeof backup, "%s", path);
-    cutfileext(backup);
-    size_t n = std::strlen(backup);
-    std::snprintf(backup + n, sizeof backup - n, ".%s", blk_text(BLK_RPT_EXT));
-    n = std::strlen(backup);
-    if (backup[n - 1] != '.') backup[n - 1] = 'K';
-    dos_delete(backup);
-    dos_rename(path, backup);
-}
-
 }  // namespace
 
 int main_loop(int key) {
@@ -199,10 +187,7 @@ void leave_program(int last) {
     fe.menu_first = 0;
     if (fe.save_on_exit) {
         write_addendum();
-        char path[RPT_PATH_SIZE];
-        std::snprintf(path, sizeof path, "%s", report_path());
-        if (blk_byte(BLK_BACKUP) && dos_exists(path)) backup_report(path);
-        save_report_retrying();
+        save_report_retrying(blk_byte(BLK_BACKUP) != 0);
     }
     HandOver h;
     build_handover(last, &h);

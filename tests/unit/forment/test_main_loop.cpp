@@ -244,15 +244,23 @@ TEST_F(MainLoop, LeavingWithoutSavingWritesNoFileButHandsOver) {
 }
 
 TEST_F(MainLoop, ASaveThatFailsAsksAgainAndLosesNothing) {
-    area.block()[BLK_BACKUP] = 0;
-    drive.write("DATA/TEST.704", "the report before");
-    ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", DOSATTR_READONLY), DOS_OK);
-    // Retry (Enter is a retry too), then give up: the hand-over goes on.
-    ExitTrap e = leave(KEY_F3, "\"r\" Enter \"A\"");
-    EXPECT_EQ(e.code, 0);
-    EXPECT_EQ(saves, 3);
-    EXPECT_EQ(drive.read("DATA/TEST.704"), "the report before");
-    EXPECT_EQ(area_text(AREA_NEXT_CMD), "PICKR.EXE");
+    for (int backup : {0, 1}) {
+        SCOPED_TRACE(backup);
+        area.block()[BLK_BACKUP] = (uint8_t)backup;
+        saves = 0;
+        drive.write("DATA/TEST.704", "the report before");
+        drive.write("DATA/TEST.70K", "an older backup");
+        ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", DOSATTR_READONLY), DOS_OK);
+        // Retry (Enter is a retry too), then give up: the hand-over goes on,
+        // and the report is still under its name, its backup untouched.
+        ExitTrap e = leave(KEY_F3, "\"r\" Enter \"A\"");
+        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(saves, 3);
+        EXPECT_EQ(drive.read("DATA/TEST.704"), "the report before");
+        EXPECT_EQ(drive.read("DATA/TEST.70K"), "an older backup");
+        EXPECT_EQ(area_text(AREA_NEXT_CMD), "PICKR.EXE");
+        ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", 0), DOS_OK);
+    }
 }
 
 TEST_F(MainLoop, TheDefaultsReportLivesInDefpathItsReviewResultInDatpath) {
