@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/calculator.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"

@@ -50,7 +50,6 @@ bool version_screen();           // Alt-T
 
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.
-int calculator_key(int index);                 // Alt-=
 int grid_options_key(int index);               // Alt-O
 int extract_key(int index);                    // Alt-X
 int documents_key(int index);                  // F6

@@ -55,7 +55,6 @@ int stay(int index) {
 }
 }  // namespace
 
-int calculator_key(int index) { return stay(index); }
 int grid_options_key(int index) { return stay(index); }
 int extract_key(int index) { return stay(index); }
 int documents_key(int index) { return stay(index); }
