@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "forment/calculator.h"
+#include "forment/exchange.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
@@ -287,10 +288,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
             if (tag_registered(EX_COMPS, report_form_tag())) *next = exchange_comps(idx, k);
             return LEAVE;
         case KEY_ALT_M:
-            if (tag_registered(EX_DATA_SERVICE, report_form_tag()) && on_grid_page()) {
-                fe.save_on_exit = 1;
-                *next = -1;
-            }
+            if (tag_registered(EX_DATA_SERVICE, report_form_tag())) *next = exchange_data_service(idx);
             return LEAVE;
         case KEY_ALT_I:
         case KEY_ALT_R:

@@ -53,7 +53,6 @@ bool version_screen();           // Alt-T
 int grid_options_key(int index);               // Alt-O
 int extract_key(int index);                    // Alt-X
 int documents_key(int index);                  // F6
-int exchange_comps(int index, int key);        // Alt-C, Alt-E
 int swap_columns(int index, int key);          // Alt-1 .. Alt-6
 int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay
 void grid_compute(int index);                  // Enter on a grid page

@@ -101,7 +101,8 @@ std::vector<Screen> split_screens(const std::string& log) {
 }  // namespace
 
 std::string kw_binary(const std::string& name) {
-    return std::string(KW_BINARY_DIR) + (name == "areatool" ? "/tests/" : "/bin/") + name;
+    bool test_program = name == "areatool" || name == "comps_standin";
+    return std::string(KW_BINARY_DIR) + (test_program ? "/tests/" : "/bin/") + name;
 }
 
 bool RunResult::screen_has(const std::string& text) const {

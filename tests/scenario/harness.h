@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-// Programs of the build: bin/kwell, bin/forment, bin/formprt, tests/areatool.
+// Programs of the build: bin/kwell, bin/forment, bin/formprt, tests/areatool,
+// tests/comps_standin (the stand-in comparables program).
 std::string kw_binary(const std::string& name);
 
 // One screen of the screen log: what the program showed when it waited
