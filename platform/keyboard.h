@@ -17,6 +17,11 @@ int kbd_waiting();
 // Wait up to `ms` for a key; 1 when one is waiting.  Never spins.
 int kbd_wait(int ms);
 
+// A key script's "Wait": no key, but a pause as of a user who types
+// nothing, until a termination request ends the program (tests signal a
+// program that waits for a key); after 30 seconds the script goes on.
+constexpr uint16_t KBD_WAIT = 0xFFFF;
+
 // Headless key source for in-process tests: queue BIOS words.  Queued
 // words come first in either backend.  With the headless backend an empty
 // queue ends the program as an exhausted key script does.
