@@ -10,7 +10,10 @@
 // Read one key as the BIOS word: scan code << 8 | character.  Presents the
 // screen, then waits without spinning.  Headless with a key script: when the
 // script runs out the program ends with exit code 3 and "key script
-// exhausted" on stderr.
+// exhausted" on stderr.  A termination request (quit.h), or a terminal that
+// has gone, ends the program here, as in kbd_waiting and kbd_wait.  Keys
+// typed while the terminal is too small for the form are refused with a
+// bell.
 uint16_t kbd_read();
 // 1 when a key is waiting (BIOS 01h); never blocks.  Presents the screen.
 int kbd_waiting();
