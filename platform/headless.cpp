@@ -38,7 +38,8 @@ namespace {
 
 const char SEPARATOR[] = "----- screen ";
 
-constexpr size_t POSITION_TEXT = 12;   // the keys file: a decimal count, padded
+// The keys file: the count in 11 digits (leading zeros) and a line end.
+constexpr size_t POSITION_TEXT = 12;
 
 struct HeadlessState {
     std::string log_path;

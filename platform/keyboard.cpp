@@ -16,9 +16,9 @@
 #include <deque>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/console.h"
 #include "platform/keydecode.h"
 #include "platform/quit.h"
 #include "platform/terminal.h"
@@ -31,7 +31,7 @@ constexpr int ESC_DELAY_MS = 50;
 constexpr int SCRIPT_WAIT_MS = 30000;
 
 struct KeyboardState {
-    std::deque<uint16_t> queue;     // fed words and the key script
+    std::deque<uint16_t> queue;     // fed words (tests)
     std::deque<uint16_t> decoded;   // keys read ahead from the terminal
     uint8_t bytes[256];             // terminal bytes not yet a key
     size_t nbytes = 0;

@@ -386,6 +386,7 @@ void term_child_killed() {
     write_all(term.leave_seq, term.leave_len);
     give_back_modes(&term.child_modes);
 }
+
 bool term_utf8() { return term.utf8; }
 
 const char* term_type() {
