@@ -36,6 +36,7 @@
 #include "platform/config.h"
 #include "platform/dos_errors.h"
 #include "platform/dosfs.h"
+#include "platform/quit.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
@@ -182,26 +183,6 @@ void child_dispositions(const Dispositions& old, pid_t parent) {
     if (getppid() != parent) _exit(127);
 }
 
-// Stop this process by a stop signal, as its default action would, and
-// return once it is continued.
-void stop_self(int sig) {
-    if (sig == SIGSTOP) {
-        raise(SIGSTOP);
-        return;
-    }
-    struct sigaction dfl {}, old;
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, &old);
-    sigset_t only, mask;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    sigprocmask(SIG_UNBLOCK, &only, &mask);
-    raise(sig);   // stopped here until continued
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
-    sigaction(sig, &old, nullptr);
-}
-
 // Wait for the child to end.  When it stops (the job was stopped, or it
 // read the terminal from the background), this process stops too, so that
 // the shell sees the job stopped only once the child has given the
@@ -213,7 +194,7 @@ void wait_child(pid_t pid, int* status) {
             return;
         }
         if (!WIFSTOPPED(*status)) return;
-        stop_self(WSTOPSIG(*status));
+        sig_default_action(WSTOPSIG(*status));   // stopped here until continued
         kill(pid, SIGCONT);
     }
 }
@@ -375,11 +356,6 @@ unsigned exec_system(const char* cmdline) {
 void exec_exit_critical() {
     fflush(nullptr);
     vid_shutdown();
-    signal(CRITICAL_SIGNAL, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, CRITICAL_SIGNAL);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(CRITICAL_SIGNAL);
+    sig_default_action(CRITICAL_SIGNAL);
     _exit(TERM_CRITICAL >> 8);
 }

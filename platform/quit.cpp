@@ -86,11 +86,20 @@ void quit_end() {
     }
     vid_shutdown();
     std::fflush(nullptr);
-    signal(sig, SIG_DFL);
-    sigset_t only;
+    sig_default_action(sig);
+    _exit(128 + sig);
+}
+
+void sig_default_action(int sig) {
+    struct sigaction dfl {}, old {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    bool replaced = sigaction(sig, &dfl, &old) == 0;   // not for SIGSTOP, which needs no help
+    sigset_t only, mask;
     sigemptyset(&only);
     sigaddset(&only, sig);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    sigprocmask(SIG_UNBLOCK, &only, &mask);
     raise(sig);
-    _exit(128 + sig);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (replaced) sigaction(sig, &old, nullptr);
 }

@@ -36,3 +36,9 @@ bool quit_ending();
 // signal's own end (exit status 128 + N for a shell).  Called again while
 // the hook runs (a question the save asks), it skips the rest of the hook.
 [[noreturn]] void quit_end();
+
+// Let a signal's default action take this process now, whatever handler
+// is set: end it (the exit status tells the signal) or, for a stop signal,
+// stop it; continued, the handler and the signal mask are put back as they
+// were and the call returns.  Safe in a signal handler.
+void sig_default_action(int sig);

@@ -144,16 +144,7 @@ void on_tstp(int) {
     bool was = term.entered;
     leave_now();
     // Stop for real, then carry on here once continued.
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    struct sigaction sa {};
-    sa.sa_handler = on_tstp;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
+    sig_default_action(SIGTSTP);
     if (was) term.continued = 1;
     errno = saved_errno;
 }

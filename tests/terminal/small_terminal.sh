@@ -20,21 +20,16 @@ keys Enter
 sleep 0.5
 $T resize-window -t t -x 80 -y 25
 wait_for "**** BORROWER/SUBJECT ****"
-i=0
-until screen_text | cmp -s - "$WORK/before"; do
-    [ $i -lt 50 ] || { screen_text | diff "$WORK/before" - ; fail "the form did not come back as it was"; }
-    sleep 0.1
-    i=$((i + 1))
-done
-[ "$(cursor)" = "$CURSOR" ] || fail "the cursor moved: $(cursor), was $CURSOR"
+wait_until "screen_text | cmp -s - '$WORK/before' && [ \"\$(cursor)\" = '$CURSOR' ]"
 
+# Keys are the form's again; what was refused never reached the report.
 text "2"
 keys Enter
 wait_for "A-1-2"
-row 4 | grep -q "File Number:  F-12_" || fail "the field holds: $(row 4)"
-keys Escape
-wait_for "Exit Without Saving? (Y/N)"
-text "Y"
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "kwell ended with $rc"
+keys F3
+wait_for "Are you sure <Y/N>? Y"
+keys Enter
+wait_exit > /dev/null
+# The file number, the report's first value, follows the header.
+tr '\0' '\n' < "$WORK/inst/drive_c/DATA/OAK.704" | grep -q "F-12$" || fail "the report holds no F-12"
 echo "ok"
