@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
 #include "lib/keyboard.h"
@@ -97,6 +98,7 @@ int save_all_retrying() {
 }
 
 void save_work(bool retry) {
+    keep_typed_value();
     if (retry) {
         save_all_retrying();
         return;
