@@ -104,7 +104,14 @@ void save_work(bool retry) {
         return;
     }
     write_addendum();
-    saverpt(report_path());
+    // The file on disk could not be read: the work typed since goes under
+    // the report's name and that file is kept as the backup, so neither the
+    // user's typing nor the file they may still recover is lost.
+    const char* path = report_path();
+    if (!path) return;
+    char p[RPT_PATH_SIZE];
+    std::snprintf(p, sizeof p, "%s", path);
+    saverpt(p, fe.hold_autosave ? backup_path() : nullptr);
 }
 
 int save_now() {
