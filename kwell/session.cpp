@@ -17,7 +17,9 @@
 #include <cstring>
 
 #include "lib/block.h"
+#include "platform/area.h"
 #include "platform/dos_errors.h"
+#include "platform/dosfs.h"
 #include "platform/exec.h"
 
 namespace {
@@ -135,6 +137,10 @@ int session_run(uint8_t* area, const std::string& command, volatile sig_atomic_t
         unsigned result = exec_spawn(program.c_str(), tail.c_str(), 0);
         if ((result & 0xFF00) != 0xFF00) {
             status = exit_status(result);
+            // The next program starts where this one left the current
+            // directory, as it would on DOS.
+            std::string cwd = area_cwd(area);
+            if (!cwd.empty()) dos_enter_directory(cwd.c_str());
             returning = false;
             line = read_cmd(area, AREA_NEXT_CMD);
             std::memset(area + AREA_NEXT_CMD, 0, AREA_CMD_SIZE);

@@ -239,3 +239,15 @@ std::string area_env_value(uint16_t offset) {
     if (!env || !*env || !split_env(env, &path, &ignored)) return "";
     return offset ? path + "@" + std::to_string(offset) : path;
 }
+
+void area_note_cwd(const std::string& dos_path) {
+    const AreaLink& link = area_attach();
+    if (!area_state.mapped || !link.base || dos_path.size() >= (size_t)AREA_CWD_SIZE) return;
+    std::memset(link.base + AREA_CWD, 0, AREA_CWD_SIZE);
+    std::memcpy(link.base + AREA_CWD, dos_path.data(), dos_path.size());
+}
+
+std::string area_cwd(const uint8_t* base) {
+    const char* p = (const char*)base + AREA_CWD;
+    return std::string(p, strnlen(p, AREA_CWD_SIZE - 1));
+}

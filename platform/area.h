@@ -8,6 +8,13 @@
 
 constexpr int AREA_SIZE = 2048;
 
+// The current directory is the machine's, not a program's: one program that
+// changes it leaves it changed for the next.  The loader keeps it in the
+// last bytes of the area file, beyond the parameter block's last used byte:
+// a full DOS path ("C:\FORMS") and a NUL, empty until a program sets it.
+constexpr int AREA_CWD_SIZE = 128;
+constexpr int AREA_CWD = AREA_SIZE - AREA_CWD_SIZE;
+
 // What a program's PSP would hold at 0x5C and 0x5E, and the mapped bytes.
 struct AreaLink {
     uint16_t segment;    // 0 when no area was handed over
@@ -33,6 +40,13 @@ void area_remove(const std::string& path, uint8_t* base);
 // kwell run: their host path (from KWELL_AREA), "" without an area.
 constexpr const char* AREA_KEYS_FILE = "KEYPOS";   // how far the key script was read
 std::string area_side_file(const char* name);
+
+// Note the current directory in the area file this program was given
+// (nothing when it has none, or only memory a test attached).  A path that
+// does not fit is not noted.
+void area_note_cwd(const std::string& dos_path);
+// The directory noted in an area ("" when none).
+std::string area_cwd(const uint8_t* base);
 
 // The KWELL_AREA value that hands this process's area on to a child with the
 // given offset word ("PATH", or "PATH@N" when N is not 0); "" when this

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/area.h"
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
 
@@ -58,6 +59,12 @@ int existing_dir(const char* path, DosPath* p, std::string* host) {
     return DOS_OK;
 }
 
+// The current drive and directory, for the next program (see area.h).
+void note_cwd() {
+    std::string here;
+    if (dos_full_path(".", &here) == DOS_OK) area_note_cwd(here);
+}
+
 }  // namespace
 
 int dos_map_drive(char letter, const std::string& host_folder) {
@@ -94,7 +101,9 @@ int dos_getdrive() {
 int dos_setdrive(int drive) {
     if (!valid_drive(drive)) return DOSERR_INVALID_DRIVE;
     dosfs().current = drive;
-    return host_follow();
+    int err = host_follow();
+    note_cwd();
+    return err;
 }
 
 int dos_getcwd(int drive, std::string* out) {
@@ -111,7 +120,9 @@ int dos_chdir(const char* path) {
     if (err) return err;
     DosFsState& fs = dosfs();
     fs.drives[p.drive].cwd = join_parts(p.parts);
-    if (p.drive == fs.current && chdir(host.c_str()) != 0) return dos_error_from_errno(errno);
+    if (p.drive != fs.current) return DOS_OK;
+    if (chdir(host.c_str()) != 0) return dos_error_from_errno(errno);
+    note_cwd();
     return DOS_OK;
 }
 

@@ -33,6 +33,13 @@ int dos_setdrive(int drive);                  // DOS 0Eh; DOSERR_INVALID_DRIVE w
 // leading backslash, as DOS 47h ("FORMS", "" for the root).
 int dos_getcwd(int drive, std::string* out);
 int dos_chdir(const char* path);              // DOS 3Bh; also sets the host cwd when current drive
+// Make a path's drive current, then the path the current directory of that
+// drive (DOS 0Eh, 3Bh); a directory that cannot be entered leaves the drive
+// at its root.
+int dos_enter_directory(const char* path);
+// Enter the installation's start directory ([dos] cwd of kwell.ini), where
+// the programs of the family start and find their files.
+int dos_enter_start_directory();
 int dos_mkdir(const char* path);
 int dos_rmdir(const char* path);
 

@@ -12,17 +12,17 @@
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
 
-namespace {
-
-// Enter the start directory; a directory that does not exist leaves the
-// program at the root of its drive rather than nowhere.
-void enter(const std::string& cwd) {
-    int drive = dos_path_drive(cwd.c_str());
-    if (dos_setdrive(drive) != DOS_OK) return;
-    if (dos_chdir(cwd.c_str()) != DOS_OK) dos_chdir("\\");
+int dos_enter_directory(const char* path) {
+    int err = dos_setdrive(dos_path_drive(path));
+    if (err != DOS_OK) return err;
+    err = dos_chdir(path);
+    if (err != DOS_OK) dos_chdir("\\");
+    return err;
 }
 
-}  // namespace
+int dos_enter_start_directory() {
+    return dos_enter_directory(platform_config().cwd.c_str());
+}
 
 int dos_init_from_env() {
     // A print command that dies must show as a write error, not end us.
@@ -39,6 +39,6 @@ int dos_init_from_env() {
         dev_route(device, relative_host ? cfg.base_dir + "/" + target : target);
     }
     const char* cwd = std::getenv("KWELL_CWD");
-    enter(cwd && *cwd ? cwd : cfg.cwd);
+    dos_enter_directory(cwd && *cwd ? cwd : cfg.cwd.c_str());
     return 0;
 }

@@ -107,10 +107,17 @@ const std::string* registry_entry(const std::string& base) {
 }
 
 // The environment handed on, without any area, plus `extra` when not empty.
+// A DOS program starts in its parent's current directory.
 std::vector<std::string> child_env(const std::string& extra) {
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; e++)
-        if (std::strncmp(*e, "KWELL_AREA=", 11) != 0) env.push_back(*e);
+    std::string here;
+    bool have_cwd = dos_full_path(".", &here) == DOS_OK;
+    for (char** e = environ; e && *e; e++) {
+        if (std::strncmp(*e, "KWELL_AREA=", 11) == 0) continue;
+        if (have_cwd && std::strncmp(*e, "KWELL_CWD=", 10) == 0) continue;
+        env.push_back(*e);
+    }
+    if (have_cwd) env.push_back("KWELL_CWD=" + here);
     if (!extra.empty()) env.push_back(extra);
     return env;
 }
@@ -339,7 +346,11 @@ unsigned exec_spawn(const char* program, const char* tail, int area_offset) {
         std::string value = area_env_value((uint16_t)area_offset);
         if (!value.empty()) area = "KWELL_AREA=" + value;
     }
-    return run_child(argv, child_env(area), false);
+    unsigned result = run_child(argv, child_env(area), false);
+    // The child may have noted a directory of its own; ours is still ours.
+    std::string here;
+    if (dos_full_path(".", &here) == DOS_OK) area_note_cwd(here);
+    return result;
 }
 
 unsigned exec_system(const char* cmdline) {

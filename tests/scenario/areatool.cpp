@@ -3,9 +3,12 @@
 // logon area, notes that it ran, and ends with a chosen exit code, so that
 // tests can drive the loader's run loop without the form programs.
 //
-//   areatool [--next TEXT] [--ret TEXT] [--log FILE] [--show] [--sleep S] [--exit N]
+//   areatool [--next TEXT] [--ret TEXT] [--back] [--cd DIR] [--log FILE] [--show]
+//            [--sleep S] [--exit N]
 //
 // --next, --ret  write next_cmd / return_cmd (text, NUL, NUL; 124 at most)
+// --back         go back as a sibling program does: next_cmd := return_cmd
+// --cd DIR       make the DOS directory DIR current (the next program starts there)
 // --log FILE     append one line to the host file FILE: the arguments of this run
 // --show         print what the area and the environment say: "marker=AA family=171
 //                ext=704 cwd=C:\FORMS video=mono config=/abs/kwell.ini"
@@ -20,6 +23,7 @@
 
 #include "lib/block.h"
 #include "platform/area.h"
+#include "platform/dosfs.h"
 
 namespace {
 
@@ -61,6 +65,13 @@ int main(int argc, char** argv) {
                         video ? video : "", config ? config : "");
             continue;
         }
+        if (a == "--back") {
+            uint8_t* area = area_or_die();
+            std::string ret((const char*)area + AREA_RETURN_CMD,
+                            strnlen((const char*)area + AREA_RETURN_CMD, AREA_CMD_SIZE - 2));
+            put_cmd(AREA_NEXT_CMD, ret.c_str());
+            continue;
+        }
         if (!value) {
             std::fprintf(stderr, "areatool: %s needs a value\n", a.c_str());
             return 2;
@@ -75,6 +86,8 @@ int main(int argc, char** argv) {
             if (!f) return 2;
             std::fprintf(f, "%s\n", line.c_str());
             std::fclose(f);
+        } else if (a == "--cd") {
+            if (dos_init_from_env() != 0 || dos_enter_directory(value) != DOS_OK) return 2;
         } else if (a == "--sleep") {
             sleep((unsigned)std::atoi(value));
         } else if (a == "--exit") {

@@ -143,10 +143,10 @@ TEST(Exchange, AMissingReportIsWaitedForAndEscKeepsTheWork) {
 TEST(Exchange, ThroughTheLoaderTheQuestionComesFirstAndAMissingProgramBringsFormentBack) {
     // N keeps the cursor on its field; Y hands over.  Without a comparables
     // program kwell says so and runs FORMENT's return command line: FORMENT
-    // resumes on E-1-22, where the same keys now lead out (Up to E-1-21,
+    // resumes on E-1-22, and the rest of the keys lead out (Up to E-1-21,
     // Esc, Y: leave without saving).
     ExchangeInstall inst(0);
-    RunResult r = inst.forment(std::string(TO_COMPARABLE_1) + "Alt-C \"N\" Alt-C \"Y\"");
+    RunResult r = inst.forment(std::string(TO_COMPARABLE_1) + "Alt-C \"N\" Alt-C \"Y\" Up Esc \"Y\"");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.err.find("GRIDEX.EXE is not installed here"), std::string::npos);
     const Screen* asked = first_with(r, "Import Market Grid Data from Comps? Y");

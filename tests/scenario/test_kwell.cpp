@@ -89,6 +89,17 @@ TEST(KwellRun, FollowsTheNextCommandLinesAndPassesTheLastExitCodeOn) {
     EXPECT_EQ(r.next_cmd, "");  // taken and cleared
 }
 
+TEST(KwellRun, TheNextProgramStartsInTheDirectoryThePreviousOneLeft) {
+    // As on DOS, where the current directory belongs to the machine: a
+    // program that changes it leaves it changed for the program after it.
+    Install inst;
+    RunResult r = inst.run({"AREATOOL", "--cd", "C:\\DATA", "--next", "AREATOOL --show --log LOG"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(" cwd=C:\\DATA "), std::string::npos) << r.out;
+    EXPECT_TRUE(inst.exists("C:\\DATA\\LOG"));
+    EXPECT_FALSE(inst.exists("C:\\FORMS\\LOG"));
+}
+
 TEST(KwellRun, UsesTheStartCommandWithoutACommandLine) {
     Install inst;
     std::string log = (inst.scratch() / "log").string();
