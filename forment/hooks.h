@@ -42,12 +42,6 @@ void load_addendum_all();
 void write_addendum();
 void addendum_menu();            // Alt-A in the main menu
 
-// Drawing programs and the version screen.  Each returns true when it came
-// back from a screen of its own (the main menu is then drawn again), false
-// when it showed none.
-bool draw_menu();                // Alt-D
-bool version_screen();           // Alt-T
-
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.
 int grid_options_key(int index);               // Alt-O

@@ -38,16 +38,6 @@ void load_addendum_all() {}
 void write_addendum() {}
 void addendum_menu() { not_available(); }
 
-bool draw_menu() {
-    not_available();
-    return false;
-}
-
-bool version_screen() {
-    not_available();
-    return false;
-}
-
 namespace {
 int stay(int index) {
     not_available();

@@ -177,9 +177,13 @@ void build_handover(int last, HandOver* h) {
             own_return = false;
             break;
     }
-    if (own_return)
-        std::snprintf(h->return_cmd, sizeof h->return_cmd, "%s%s%s %s", prog_drive(P), prog_dir(P),
-                      blk_text(P + PROG_NAME), fe.rpt_name);
+    if (own_return) own_return_cmd(h->return_cmd, nullptr);
+}
+
+void own_return_cmd(char* out, const char* keyword) {
+    const int P = BLK_THIS_PROG;
+    std::snprintf(out, sizeof HandOver{}.return_cmd, "%s%s%s %s%s%s", prog_drive(P), prog_dir(P),
+                  blk_text(P + PROG_NAME), fe.rpt_name, keyword ? " " : "", keyword ? keyword : "");
 }
 
 void leave_program(int last) {
@@ -191,6 +195,10 @@ void leave_program(int last) {
     }
     HandOver h;
     build_handover(last, &h);
+    // The loader's buffers hold 124 characters: a longer line is never cut
+    // (it would start something else), the hand-over is refused.
+    if (!cmd_fits(h.next_cmd) || !cmd_fits(h.return_cmd))
+        exit_msg(2, "The next program's command line is too long for the loader.");
     setnextcmd(h.next_cmd);
     if (h.return_cmd[0]) setretcmd(h.return_cmd);
     if (h.review_viewer) {

@@ -16,3 +16,7 @@ struct HandOver {
     bool review_viewer;     // the viewer: no clean-up, its own message
 };
 void build_handover(int last, HandOver* out);
+// FORMENT's own return command line: this_prog's drive, directory and
+// program name, a blank and the report name, then a blank and `keyword`
+// when one is given (DRAW, APEX).  `out` holds 128 bytes.
+void own_return_cmd(char* out, const char* keyword);

@@ -30,16 +30,20 @@ char* report_path() {
     return makepath(pair_drive(pair), pair_dir(pair), fe.rpt_name);
 }
 
-const char* backup_path() {
-    static char backup[RPT_PATH_SIZE];
-    const char* path = report_path();
+char* side_file_path(char* out, size_t size, const char* path, char last) {
     // The report extension with its last character replaced ("704": "70K").
     char ext[4];
     std::snprintf(ext, sizeof ext, "%s", blk_text(BLK_RPT_EXT));
     size_t n = std::strlen(ext);
-    ext[n ? n - 1 : 0] = 'K';
+    ext[n ? n - 1 : 0] = last;
     ext[n ? n : 1] = 0;
-    return path ? sidepath(backup, sizeof backup, path, ext) : nullptr;
+    return sidepath(out, size, path, ext);
+}
+
+const char* backup_path() {
+    static char backup[RPT_PATH_SIZE];
+    const char* path = report_path();
+    return path ? side_file_path(backup, sizeof backup, path, 'K') : nullptr;
 }
 
 void take_report_name(const char* arg) {

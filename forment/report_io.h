@@ -1,6 +1,7 @@
 // FORMENT's side of the report file: the report directory rule, saving with
 // the "Error writing" retry, and the start-up load.
 #pragma once
+#include <cstddef>
 
 // The report's path by the report directory rule (defpath for the report
 // named DEFAULTS, datpath for every other), built into rpt_path; null when
@@ -10,6 +11,10 @@ char* report_path();
 // extension's last character replaced by "K".  A buffer of its own; null
 // when it does not fit.
 const char* backup_path();
+// A side file's path: `path` with the report extension whose last character
+// is replaced by `last` ("704" and 'P': "70P"), into `out` of `size` bytes;
+// null when it does not fit.
+char* side_file_path(char* out, size_t size, const char* path, char last);
 // Take the report name of the command line into rpt_name: a name that
 // cannot be a report's file name, or whose path does not fit, ends the
 // program with a message naming it before anything is opened.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forment/draw.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/main_loop.h"
@@ -101,6 +102,9 @@ int forment_main(int argc, char** argv) {
     // Drives and the current directory come from the loader; without it
     // logon refuses to run, so a missing configuration needs no message here.
     dos_init_from_env();
+    // Back from a drawing program: in FORMENT's own directory before the
+    // release version file is looked for there.
+    if (argc > 2) drawing_return(argv[2]);
     logon(FAMILY_CODE);
 
     lib_alloc_buffers();

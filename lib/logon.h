@@ -3,6 +3,7 @@
 // through which the programs chain to each other.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "lib/block.h"
 
@@ -14,6 +15,9 @@ extern char release_version[16];
 
 void logon(int code);
 void readversion();
+// True when a command line fits the loader's buffers (124 characters):
+// callers refuse a longer one, which setnextcmd and setretcmd would cut.
+inline bool cmd_fits(const char* text) { return std::strlen(text) <= AREA_CMD_SIZE - 2; }
 void setnextcmd(const char* text);
 void setretcmd(const char* text);
 void getretcmd(char* out);

@@ -151,7 +151,7 @@ TEST_F(MainLoop, KeysThatEndTheLoop) {
         int result, save_on_exit;
     } cases[] = {
         {"F1 Alt-P", KEY_ALT_P, 1},
-        {"F1 Alt-D F3", KEY_F3, 1},   // back from drawing: the menu again
+        {"F1 Alt-D Esc F3", KEY_F3, 1},   // back from the draw menu: the main menu again
         {"F3 \"Y\"", KEY_F3, 1},
         {"Esc \"Y\"", KEY_F3, 0},
         {"F1 Esc \"Y\"", KEY_F3, 0},
@@ -220,6 +220,21 @@ TEST_F(MainLoop, LeavingSavesWithABackupAndHandsOver) {
     EXPECT_EQ(area_text(AREA_NEXT_CMD), "PICKR.EXE");
     EXPECT_EQ(area_text(AREA_RETURN_CMD), "CALLER");  // F3 writes none
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(MainLoop, AHandOverLineTooLongForTheLoaderIsRefusedNotCut) {
+    // The scan program's line carries the report's whole path: with the
+    // programs and the data in deep directories it no longer fits the
+    // loader's 124 characters.
+    area.pair(BLK_THIS_PROG, "C:", "\\PROGRAMS.OF\\THE.FORMS\\FAMILY.OF\\APPRAISERS\\");
+    area.pair(BLK_DATPATH, "0:", "\\APPRAISALS.OF\\THE.YEAR\\CLIENTS.OF\\THE.OFFICE\\RESIDENTIAL\\");
+    drive.mkdir("APPRAISALS.OF/THE.YEAR/CLIENTS.OF/THE.OFFICE/RESIDENTIAL");
+    std::strcpy((char*)area.bytes + AREA_NEXT_CMD, "UNTOUCHED");
+    ExitTrap e = leave(KEY_ALT_I);
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(e.message, "The next program's command line is too long for the loader.");
+    EXPECT_EQ(area_text(AREA_NEXT_CMD), "UNTOUCHED");
+    EXPECT_TRUE(drive.exists("APPRAISALS.OF/THE.YEAR/CLIENTS.OF/THE.OFFICE/RESIDENTIAL/TEST.704"));
 }
 
 TEST_F(MainLoop, WithoutTheBackupByteTheReportIsReplacedInPlace) {
