@@ -9,6 +9,7 @@
 
 #include "forment/calculator.h"
 #include "forment/exchange.h"
+#include "forment/extract.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"

@@ -45,7 +45,6 @@ void addendum_menu();            // Alt-A in the main menu
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.
 int grid_options_key(int index);               // Alt-O
-int extract_key(int index);                    // Alt-X
 int documents_key(int index);                  // F6
 int swap_columns(int index, int key);          // Alt-1 .. Alt-6
 int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay

@@ -109,11 +109,11 @@ bool checksum_ok() {
     return rpt.s % 255 == rpt.in_hdr[HDR_CHECKSUM];
 }
 
-FILE* rpt_open(const char* path, const char* mode) {
+FILE* rpt_open(const char* path, const char* mode, bool shared_buffer) {
     if (!dos_device_name(path).empty()) return nullptr;
     int err = 0;
     FILE* f = dos_fopen(path, mode, &err);
-    if (f && lib.io_buf) std::setvbuf(f, (char*)lib.io_buf, _IOFBF, IO_BUF_SIZE);
+    if (f && shared_buffer && lib.io_buf) std::setvbuf(f, (char*)lib.io_buf, _IOFBF, IO_BUF_SIZE);
     return f;
 }
 

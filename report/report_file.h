@@ -108,9 +108,11 @@ int readheader(FILE* f, uint8_t* hdr, ConvNode** list);
 // keeping its first `width` characters; every byte is added to `*sum` when
 // given.  0 at the end of the file (or a byte 0xFF, which reads as the end).
 int readvalue(FILE* f, char* out, int width, uint8_t* sum);
-// Open a report for reading or writing through the 4096-byte io_buf.
-// Null for device names, which are never reports.
-FILE* rpt_open(const char* path, const char* mode);
+// Open a report for reading or writing through the 4096-byte io_buf
+// (without `shared_buffer`, through a buffer of the stream's own: for a
+// report read while other code may use io_buf as its scratch area).  Null
+// for device names, which are never reports.
+FILE* rpt_open(const char* path, const char* mode, bool shared_buffer = true);
 
 inline uint16_t hdr_word(const uint8_t* hdr, int off) {
     return uint16_t(hdr[off] | hdr[off + 1] << 8);

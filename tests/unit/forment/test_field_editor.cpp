@@ -377,7 +377,6 @@ TEST_F(FieldEditor, KeysOfFeaturesStillToComeSaySoAndStayOnTheField) {
         int page, field;
         const char* key;
     } cases[] = {
-        {PAGE_A1, A_PHONE, "Alt-X"},
         {PAGE_A1, A_PHONE, "F6"},           {PAGE_A1, A_CHECK_ONE, "F6"},
         {PAGE_E1, grid_first_field(2), "Alt-O"}, {PAGE_E1, grid_first_field(2), "Alt-2"},
         {PAGE_E1, grid_first_field(2), "Ctrl-F3"},
@@ -393,7 +392,7 @@ TEST_F(FieldEditor, KeysOfFeaturesStillToComeSaySoAndStayOnTheField) {
     }
     // What was typed before stays typed.
     set_value(PAGE_A1, A_PHONE, "");
-    EXPECT_EQ(edit(PAGE_A1, "\"1\" Alt-X F1", A_PHONE), KEY_F1);
+    EXPECT_EQ(edit(PAGE_A1, "\"1\" F6 F1", A_PHONE), KEY_F1);
     EXPECT_EQ(value(PAGE_A1, A_PHONE), "1");
 }
 

@@ -1,0 +1,405 @@
+// Extraction from another report: the reader positioned in the other file,
+// the dialog, and the comparables and section extractions.
+//
+// Where a value stands in a report file follows from the field tables'
+// start numbers (the file holds the distinct tables in their order), never
+// from the pages: the grid pages D-G share one table and I-K another, so a
+// count over the pages would place the second grid and everything after it
+// wrongly.
+#include "forment/extract.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "form/page_index.h"
+#include "form/tables.h"
+#include "forment/field_editor.h"
+#include "forment/field_parts.h"
+#include "forment/forment.h"
+#include "forment/navigation.h"
+#include "forment/rules.h"
+#include "forment/text_editor.h"
+#include "lib/keyboard.h"
+#include "lib/keys.h"
+#include "lib/logon.h"
+#include "lib/numbers.h"
+#include "lib/paths.h"
+#include "lib/screen.h"
+#include "lib/state.h"
+#include "lib/strings.h"
+#include "platform/dosfs.h"
+#include "report/report_file.h"
+#include "report/values.h"
+
+char extract_path[RPT_PATH_SIZE];
+
+namespace {
+
+// --- the dialog ----------------------------------------------------------------
+
+constexpr rect DIALOG = {9, 11, 15, 67};
+constexpr rect DIALOG_SAVED = {9, 11, 16, 68};   // with the shadow
+constexpr int DIALOG_COLOUR = 11;
+constexpr int PROMPT_ROW = 12, PROMPT_COL = 13, PROMPT_COLOUR = 5;
+constexpr int ERROR_ROW = 13, ERROR_COLOUR = 10;
+constexpr int REPORT_NAME_MAX = 40;
+
+const char BLANKS[] = "                                                       ";   // the inner width
+
+struct DialogState {
+    const char* title = "";
+};
+DialogState dialog;
+
+void draw_dialog() {
+    drawwin(DIALOG.left, DIALOG.top, DIALOG.right, DIALOG.bottom, dialog.title, DIALOG_COLOUR);
+}
+
+void blank_row(int row) {
+    putstr(row, DIALOG.left + 1, BLANKS, DIALOG_COLOUR);
+}
+
+void error_message(const char* text) {
+    putstr(ERROR_ROW, PROMPT_COL, text, ERROR_COLOUR);
+    beep();
+    getkey();
+    blank_row(ERROR_ROW);
+}
+
+// One line of input after a prompt: true with the text in lib.work_buf
+// when Enter accepts it, false for Esc.
+bool ask_line(const char* prompt, int col, int len, const char* preset) {
+    blank_row(PROMPT_ROW);
+    putstr(PROMPT_ROW, PROMPT_COL, prompt, PROMPT_COLOUR);
+    setrc(PROMPT_ROW, col);
+    underline(len);
+    text_geom g{};
+    g.maxlen = g.first_len = g.first_row_len = (uint16_t)len;
+    g.row = PROMPT_ROW;
+    g.col = (uint8_t)col;
+    g.cont_row = PROMPT_ROW + 1;
+    g.cont_col = (uint8_t)col;
+    SCREEN_CONVERT(g);
+    INIT_TEXT(preset);
+    putstr(24, 74, " TEXT ", 1);
+    for (;;) {
+        edit_text(te.edit_pos, 1);
+        int k = getkey();
+        if (k == KEY_ENTER) return true;
+        if (k == KEY_ESC) return false;
+    }
+}
+
+// The other report's path from what the appraiser typed: the name's own
+// extension is replaced by the report extension; a name with a folder is
+// the whole path, a name with a drive is looked for in that drive's data
+// directory, any other in the data directory.  False when it cannot be
+// built.
+bool report_path_from(const char* typed, char* out) {
+    std::string name = skipwhite(typed);
+    trimright(name.data());
+    name.resize(std::strlen(name.c_str()));
+    // The extension of the file name only: a folder's name may hold a point.
+    cutfileext(name.data());
+    name.resize(std::strlen(name.c_str()));
+    name += std::string(".") + blk_text(BLK_RPT_EXT);
+    const char* p;
+    if (name.find('\\') != std::string::npos)
+        p = name.size() < (size_t)RPT_PATH_SIZE ? name.c_str() : nullptr;
+    else if (name.size() >= 2 && name[1] == ':')
+        p = makepath(name.substr(0, 2).c_str(), pair_dir(BLK_DATPATH), name.c_str() + 2);
+    else
+        p = makepath(pair_drive(BLK_DATPATH), pair_dir(BLK_DATPATH), name.c_str());
+    if (!p) return false;
+    std::snprintf(out, RPT_PATH_SIZE, "%s", p);
+    return true;
+}
+
+// A one-character answer, upper-cased; 0 for an empty one.
+int answer() {
+    const char* a = skipwhite(lib.work_buf);
+    return a[0] ? upcase((unsigned char)a[0]) : 0;
+}
+
+// --- reading the other report -------------------------------------------------------
+
+// Read (and forget) values until the stream stands at field number n.
+bool skip_to(OtherReport* o, int n) {
+    while (o->field_no < n)
+        if (!readother(o, nullptr, 0)) return false;
+    return o->field_no == n;
+}
+
+// Where a column of a grid table starts in a report file.
+int column_start(const field_def* table, int column) {
+    for (int t = 0; t < NUM_TABLES; t++)
+        if (form_tables[t] == table) return table_start_number(t) + grid_first_field(column);
+    return -1;
+}
+
+// Store a value as extraction does: leading blanks skipped, cut to the
+// field's width.
+void take_value(field_def& f, const char* value) {
+    field_parts::store(f, skipwhite(value));
+}
+
+// For each field of a comparable column, the subject field with the same
+// meaning, or -1.  The subject's hidden field (12) has no counterpart: it
+// is read and passed over, so that the later subject values stay in line.
+constexpr int8_t SUBJECT_MAP[GRID_COMPARABLE_FIELDS] = {
+    0,  1,  -1, 2,  3,  -1, 4,  -1, 5,  -1, 6,  -1, 7,  -1, 8,  9,  10, -1,
+    11, -1, -1, 13, -1, 14, -1, 15, -1, 16, -1, 17, -1, 18, -1, 19, -1,
+};
+// The GLA adjustment of a comparable column: an adjustment, though its
+// type is RTEXT (it may hold a rate typed as "x20").
+constexpr int COLUMN_GLA_ADJUSTMENT = 20;
+
+struct GridColumn {
+    field_def* table;
+    int column;   // 1 the subject, 2-4 comparables
+};
+
+// The grid table a page shows.
+field_def* grid_table(int grid) {
+    return grid == 1 ? page_table[PAGE_D1].fields : page_table[PAGE_I1].fields;
+}
+
+// Copy one column of the other report's grid into a column of ours.
+bool copy_column(GridColumn from, GridColumn to, bool adjustments) {
+    OtherReport o;
+    if (!openother(extract_path, column_start(from.table, from.column), &o)) return false;
+    const int first = grid_first_field(to.column);
+    bool ok = true;
+    if (from.column == GRID_SUBJECT && to.column != GRID_SUBJECT) {
+        std::vector<std::string> subject;
+        char value[WORK_BUF_SIZE];
+        for (int i = 0; i < GRID_SUBJECT_FIELDS && ok; i++) {
+            ok = readother(&o, value, WORK_BUF_SIZE - 1) != 0;
+            subject.emplace_back(value);
+        }
+        for (int i = 0; i < GRID_COMPARABLE_FIELDS && ok; i++) {
+            int s = SUBJECT_MAP[i];
+            take_value(to.table[first + i], s >= 0 ? subject[s].c_str() : "");
+        }
+    } else {
+        int count = to.column == GRID_SUBJECT ? GRID_SUBJECT_FIELDS : GRID_COMPARABLE_FIELDS;
+        char value[WORK_BUF_SIZE];
+        for (int i = 0; i < count && ok; i++) {
+            ok = readother(&o, value, WORK_BUF_SIZE - 1) != 0;
+            if (ok) take_value(to.table[first + i], value);
+        }
+    }
+    closeother(&o);
+    if (ok && !adjustments && to.column != GRID_SUBJECT) {
+        for (int i = 0; i < GRID_COMPARABLE_FIELDS; i++) {
+            field_def& f = to.table[first + i];
+            if (field_parts::type_of(f) == ADJUST || i == COLUMN_GLA_ADJUSTMENT) take_value(f, "");
+        }
+    }
+    return ok;
+}
+
+// The page as it stands after an extraction, the field editor's place on
+// it kept.
+void redraw_current_page() {
+    int16_t page_end = ed.page_end, goto_field = ed.goto_field;
+    redraw_page();
+    ed.page_end = page_end;
+    ed.goto_field = goto_field;
+}
+
+void open_dialog(const char* title) {
+    dialog.title = title;
+    savewin(DIALOG_SAVED);
+    draw_dialog();
+}
+
+void close_dialog() {
+    restwin(DIALOG_SAVED);
+    redraw_current_page();
+}
+
+}  // namespace
+
+// --- the reader --------------------------------------------------------------------------
+
+bool openother(const char* path, int n, OtherReport* o) {
+    closeother(o);
+    // The stream keeps a buffer of its own: the rules run while it is open
+    // use io_buf as their scratch area.
+    o->f = rpt_open(path, "rb", false);
+    if (!o->f) return false;
+    uint8_t hdr[RPT_HDR_SIZE];
+    if (!readheader(o->f, hdr, &o->conv)) {
+        closeother(o);
+        return false;
+    }
+    o->field_no = 0;
+    return n >= 0 && skip_to(o, n);
+}
+
+int readother(OtherReport* o, char* out, int width) {
+    if (!o->f) return 0;
+    if (conv_absent(&o->conv, o->field_no)) {
+        if (out) out[0] = 0;
+        o->field_no++;
+        return 1;
+    }
+    if (!readvalue(o->f, out, width, nullptr)) {
+        closeother(o);
+        return 0;
+    }
+    o->field_no++;
+    return 1;
+}
+
+void closeother(OtherReport* o) {
+    if (o->f) std::fclose(o->f);
+    o->f = nullptr;
+    freelist(&o->conv);
+}
+
+// --- the dialog's steps ------------------------------------------------------------
+
+int askstep(int step) {
+    switch (step) {
+        case ASK_REPORT:
+            for (;;) {
+                if (!ask_line("Report Name:", 26, REPORT_NAME_MAX, "")) return 0;
+                if (!skipwhite(lib.work_buf)[0]) return 0;
+                if (report_path_from(lib.work_buf, extract_path) && dos_exists(extract_path))
+                    return 1;
+                error_message("Error...File not found!");
+            }
+        case ASK_COMPARABLE:
+            for (;;) {
+                if (!ask_line("Comparable Number:", 32, 1, "")) return -1;
+                int a = answer();
+                if (a == 0) return -1;
+                if (a == 'S') return 0;
+                double v = parsenum(lib.work_buf, 1);
+                bool valid = num_style.num_valid && isnum(a);
+                num_style.num_sign = num_style.num_k = num_style.num_trail = 0;
+                if (valid && v >= 0 && v <= 6) return (int)v;
+                error_message("Error...Invalid Comparable Number!");
+            }
+        case ASK_ADJUSTMENTS:
+        case ASK_INSERT_MODE:
+        case ASK_ADDENDUM: {
+            struct Question {
+                const char* prompt;
+                int col;
+                const char* preset;
+                const char* answers;   // the answers' letters, by result
+                int none;              // the result of Esc or an empty answer
+            };
+            static const Question QUESTIONS[] = {
+                {"Extract Adjustments (y/n):", 40, "Y", "NY", -1},
+                {"Insert/Append/Replace (I/A/R):", 44, "", "IAR", -1},
+                {"Extract Addendum with Section (Y/N):", 50, "", "NY", 0},
+            };
+            const Question& q = QUESTIONS[step - ASK_ADJUSTMENTS];
+            for (;;) {
+                if (!ask_line(q.prompt, q.col, 1, q.preset)) return q.none;
+                int a = answer();
+                if (a == 0) return q.none;
+                const char* at = std::strchr(q.answers, a);
+                if (at) return (int)(at - q.answers);
+                error_message("Error...Invalid Response!");
+            }
+        }
+        case SHOW_BAD_REPORT:
+            draw_dialog();
+            putstr(12, 22, "Error...Incompatible or Bad Report!", ERROR_COLOUR);
+            beep();
+            getkey();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+// --- the extractions -------------------------------------------------------------------
+
+void extractcomps() {
+    const bool all = nav.grid_column == GRID_SUBJECT;
+    open_dialog(all ? "Extract All Comps From Report" : "Extract Comp From Report");
+    int source = -1, adjustments = -1;
+    if (askstep(ASK_REPORT) && (all || (source = askstep(ASK_COMPARABLE)) >= 0))
+        adjustments = askstep(ASK_ADJUSTMENTS);
+    if (adjustments < 0) {
+        close_dialog();
+        return;
+    }
+    GridColumn to[6], from[6];
+    int n = 0;
+    if (all) {
+        for (int grid = 1; grid <= 2; grid++)
+            for (int column = GRID_SUBJECT + 1; column <= GRID_COLUMNS; column++, n++)
+                to[n] = from[n] = {grid_table(grid), column};
+    } else {
+        to[0] = {page_table[nav.cur_page].fields, nav.grid_column};
+        if (source == 0)
+            from[0] = {grid_table(1), GRID_SUBJECT};
+        else if (source <= 3)
+            from[0] = {grid_table(1), GRID_SUBJECT + source};
+        else
+            from[0] = {grid_table(2), GRID_SUBJECT + source - 3};
+        n = 1;
+    }
+    for (int i = 0; i < n; i++) {
+        if (!copy_column(from[i], to[i], adjustments == 1)) {
+            askstep(SHOW_BAD_REPORT);
+            break;
+        }
+    }
+    close_dialog();
+}
+
+void extractsection() {
+    open_dialog("Extract Section From Report");
+    if (!askstep(ASK_REPORT)) {
+        close_dialog();
+        return;
+    }
+    const EditorState kept_ed = ed;
+    const NavState kept_nav = nav;
+    const int letter = nav.cur_letter;
+    OtherReport o;
+    bool ok = true;
+    for (int page = first_page_of((char)letter); ok && page < NUM_PAGES && page_table[page].letter == letter;
+         page++) {
+        int table = page_table_index(page);
+        int start = table_start_number(table);
+        ok = (o.f && o.field_no <= start) ? skip_to(&o, start) : openother(extract_path, start, &o);
+        field_def* fields = page_table[page].fields;
+        // The rules of a field run as they do when the appraiser leaves it
+        // after typing its value.
+        nav.cur_page = (int16_t)page;
+        nav.page_in_section = (int16_t)(page_number_in_section(page) - 1);
+        for (int i = 0; ok && fields[i].ftype != FT_END; i++) {
+            char value[WORK_BUF_SIZE];
+            ok = readother(&o, value, WORK_BUF_SIZE - 1) != 0;
+            if (!ok) break;
+            std::snprintf(ed.old_value, sizeof ed.old_value, "%s", field_parts::value_of(fields[i]));
+            field_parts::store(fields[i], value);
+            ed.cur_field = (int16_t)i;
+            run_leave_rules(i + 1, KEY_ENTER);
+        }
+    }
+    closeother(&o);
+    ed = kept_ed;
+    nav = kept_nav;
+    if (!ok) askstep(SHOW_BAD_REPORT);
+    close_dialog();
+}
+
+int extract_key(int index) {
+    if (is_grid_page(nav.cur_page))
+        extractcomps();
+    else
+        extractsection();
+    return index;
+}
