@@ -243,7 +243,10 @@ int picker_main(int argc, char** argv) {
     dos_init_from_env();
     logon(FAMILY_CODE);
     lib_alloc_buffers();
+    desk_run(argc, argv);
+}
 
+void desk_run(int argc, char** argv) {
     desk = DeskState{};
     desk.sort = SORT_CHANGED;
     char name[DESK_NAME_SIZE] = "";

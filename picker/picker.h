@@ -46,8 +46,13 @@ struct DeskState {
 };
 extern DeskState desk;
 
-// Program entry (main calls it).
+// Program entry (main calls it): the start-up, then the desk.
 int picker_main(int argc, char** argv);
+// The desk itself, once logged on: the list and its keys, until a key
+// hands over to another program or ends the session (through exit_msg).
+// The arguments are the program's: a report to put the cursor on and the
+// sort order ("NAME.704 /S:N"), else those of the return command line.
+[[noreturn]] void desk_run(int argc, char** argv);
 // The exit routine: the message on row 23, for a non-zero code the Enter
 // wait, then the end.
 [[noreturn]] void desk_exit(int code, const char* message);
