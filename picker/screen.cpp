@@ -92,7 +92,7 @@ void put_row(int row, int view_index) {
         putchr(row, COL_MARK, '!', C_MARK);
         putstr(row, COL_NUMBER,
                e.state == READ_OLD ? "written by an older version: convert it first"
-                                   : "cannot be read: not a report of this form, or damaged",
+                                   : "cannot be read: damaged, or not a report",
                C_DIM);
     }
     char date[W_DATE + 1];
@@ -222,6 +222,7 @@ bool screen_ask_yes(const char* question) {
 void screen_message(const char* text) {
     char line[80];
     std::snprintf(line, sizeof line, "%s", text);  // one row of the screen
+    blank(ROW_KEYS, 0, 80, C_BACK);                // no key is shown while it waits
     beep();
     showmsg(line);
 }
