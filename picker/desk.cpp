@@ -253,42 +253,39 @@ void desk_run(int argc, char** argv) {
     start_from(argc, argv, name);
     rescan(name);
     screen_draw();
-    for (;;) {
-        int key = getkey();
-        if (desk.finding && find_key(key)) {
-            screen_list();
-            continue;
-        }
-        if (move_key(key)) {
-            screen_list();
-            continue;
-        }
-        switch (key) {
-            case KEY_ENTER: open_report(); break;
-            case 'N':
-            case 'n': new_report_key(); break;
-            case 'P':
-            case 'p': print_report(); break;
-            case 'C':
-            case 'c': copy_key(); break;
-            case 'D':
-            case 'd': archive_key(); break;
-            case 'S':
-            case 's': {
-                DeskEntry* e = current();
-                std::string keep = e ? e->name : "";
-                desk.sort = order_next(desk.sort);
-                rebuild(keep.c_str());
-                break;
-            }
-            case 'F':
-            case 'f':
-            case '/': desk.finding = true; break;
-            case KEY_F1: helpview(HELP_FILE, DESK_HELP_PAGE); break;
-            case KEY_F3:
-            case KEY_ESC: exit_msg(0, "");
-            default: beep(); break;
-        }
+    for (;;) desk_key(getkey());
+}
+
+void desk_key(int key) {
+    if ((desk.finding && find_key(key)) || move_key(key)) {
         screen_list();
+        return;
     }
+    switch (key) {
+        case KEY_ENTER: open_report(); break;
+        case 'N':
+        case 'n': new_report_key(); break;
+        case 'P':
+        case 'p': print_report(); break;
+        case 'C':
+        case 'c': copy_key(); break;
+        case 'D':
+        case 'd': archive_key(); break;
+        case 'S':
+        case 's': {
+            DeskEntry* e = current();
+            std::string keep = e ? e->name : "";
+            desk.sort = order_next(desk.sort);
+            rebuild(keep.c_str());
+            break;
+        }
+        case 'F':
+        case 'f':
+        case '/': desk.finding = true; break;
+        case KEY_F1: helpview(HELP_FILE, DESK_HELP_PAGE); break;
+        case KEY_F3:
+        case KEY_ESC: exit_msg(0, "");
+        default: beep(); break;
+    }
+    screen_list();
 }

@@ -53,6 +53,9 @@ int picker_main(int argc, char** argv);
 // The arguments are the program's: a report to put the cursor on and the
 // sort order ("NAME.704 /S:N"), else those of the return command line.
 [[noreturn]] void desk_run(int argc, char** argv);
+// One key of the desk, handled as its loop handles it, the screen brought
+// up to date (a key that hands over or ends does not return).
+void desk_key(int key);
 // The exit routine: the message on row 23, for a non-zero code the Enter
 // wait, then the end.
 [[noreturn]] void desk_exit(int code, const char* message);
