@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build/asan
+DEMO       ?= demo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
@@ -29,8 +30,8 @@ test: all $(ASAN_BUILD)/CMakeCache.txt
 	@scripts/run-tests $(BUILD) $(ASAN_BUILD)
 
 run: all
-	@test -d demo || $(BUILD)/bin/kwell --init demo
-	cd demo && ../$(BUILD)/bin/kwell
+	@test -d $(DEMO) || $(BUILD)/bin/kwell --init $(DEMO)
+	cd $(DEMO) && $(abspath $(BUILD))/bin/kwell
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done

@@ -138,7 +138,10 @@ void screen_list() {
         gotorc(ROW_STATUS, COL_FIND + 7 + (int)std::strlen(desk.filter));
     } else {
         put_keys(LIST_KEYS);
+        // The hidden cursor stays on the cursor row's name, where a screen
+        // reader or a test finds it.
         cursorshape(15, 0);
+        gotorc(LIST_TOP + desk.cur - desk.top, COL_NAME);
     }
 }
 
