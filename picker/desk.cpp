@@ -63,7 +63,7 @@ void rebuild(const char* keep) {
 
 // After the folder changed: scan it again.
 void rescan(const char* keep) {
-    list_scan(&desk.entries);
+    desk.folder_error = list_scan(&desk.entries);
     rebuild(keep);
 }
 

@@ -27,9 +27,10 @@ int a1_field_number(int index) {
 // report is no less the user's because a station marked it.
 constexpr uint8_t LIST_MASK = DOSATTR_HIDDEN | DOSATTR_SYSTEM;
 
-void add_found(const char* pattern, bool defaults_only, std::vector<DeskEntry>* out) {
+int add_found(const char* pattern, bool defaults_only, std::vector<DeskEntry>* out) {
     DosFind f;
-    for (int err = dos_findfirst(pattern, LIST_MASK, &f); err == DOS_OK; err = dos_findnext(&f)) {
+    int err = dos_findfirst(pattern, LIST_MASK, &f);
+    for (; err == DOS_OK; err = dos_findnext(&f)) {
         // DEFAULTS is found in its own folder only: in the report folder a
         // file of that name is one the programs never open.
         if (is_defaults_report(f.name) != defaults_only) continue;
@@ -41,6 +42,7 @@ void add_found(const char* pattern, bool defaults_only, std::vector<DeskEntry>* 
         e.state = NOT_READ;
         out->push_back(e);
     }
+    return err == DOSERR_NO_MORE_FILES || err == DOSERR_FILE_NOT_FOUND ? 0 : err;
 }
 
 // Values are shown as they are, but a control character (a line end in a
@@ -59,11 +61,13 @@ std::string report_file(const char* name) {
     return makepath(pair_drive(pair), pair_dir(pair), name);
 }
 
-void list_scan(std::vector<DeskEntry>* out) {
+int list_scan(std::vector<DeskEntry>* out) {
     out->clear();
     const char* ext = blk_text(BLK_RPT_EXT);
-    add_found((folder_of(BLK_DATPATH) + "*." + ext).c_str(), false, out);
+    int err = add_found((folder_of(BLK_DATPATH) + "*." + ext).c_str(), false, out);
+    // No DEFAULTS folder is no fault of the list: there is just no DEFAULTS.
     add_found((folder_of(BLK_DEFPATH) + "DEFAULTS." + ext).c_str(), true, out);
+    return err;
 }
 
 void list_read(DeskEntry* e) {

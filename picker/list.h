@@ -10,7 +10,9 @@
 // DEFAULTS report of defpath when there is one, none of them read yet.
 // Names that no DOS program could open again, and links that lead out of
 // their drive, are not in the folder as the programs see it.
-void list_scan(std::vector<DeskEntry>* out);
+// Returns 0, or the DOS error of a report folder that cannot be searched
+// (a folder missing or unreadable: the list is then empty).
+int list_scan(std::vector<DeskEntry>* out);
 // Read an entry's file number, borrower and property address (once).
 void list_read(DeskEntry* e);
 // The full DOS path of a report, by the report directory rule.

@@ -43,6 +43,7 @@ struct DeskState {
     int top;                    // first shown view index
     int cur;                    // view index of the cursor row
     char note[80];              // what the last action did, shown until the next key
+    int folder_error;           // DOS error of a report folder that cannot be searched
 };
 extern DeskState desk;
 

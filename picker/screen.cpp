@@ -123,11 +123,15 @@ void put_status() {
 
 void screen_list() {
     for (int i = 0; i < LIST_ROWS; i++) put_row(LIST_TOP + i, desk.top + i);
-    if (desk.view.empty())
+    if (desk.folder_error) {
+        std::string text = "The report folder " + report_file("") + " cannot be read";
+        putcenter(LIST_TOP + LIST_ROWS / 2, text.c_str(), C_MARK);
+    } else if (desk.view.empty()) {
         putcenter(LIST_TOP + LIST_ROWS / 2,
                   desk.entries.empty() ? "No reports yet: N starts a new one"
                                        : "No report holds the text to find",
                   C_DIM);
+    }
     put_status();
     blank(23, 0, 79, C_BACK);
     if (desk.note[0]) putstrn(23, 1, desk.note, C_NOTE, 78);

@@ -12,6 +12,7 @@
 #include "picker/list.h"
 #include "picker/order.h"
 #include "picker/screen.h"
+#include "platform/dos_errors.h"
 #include "tests/unit/picker/desk_fixture.h"
 
 namespace {
@@ -229,6 +230,19 @@ TEST_F(ListTest, FilesOfAnyNameOrKindAreListedWithTheirMarkOrLeftOut) {
         EXPECT_EQ(e->state, r.state);
     }
     fs::remove(outside);
+}
+
+TEST_F(ListTest, AnEmptyOrMissingReportFolderIsSaidSo) {
+    show();
+    EXPECT_NE(row_text(LIST_TOP + LIST_ROWS / 2).find("No reports yet: N starts a new one"),
+              std::string::npos);
+    EXPECT_NE(row_text(22).find(" 0 reports "), std::string::npos);
+    fs::remove_all(drive.host("DATA"));
+    desk.folder_error = list_scan(&desk.entries);
+    EXPECT_EQ(desk.folder_error, DOSERR_PATH_NOT_FOUND);
+    screen_draw();
+    EXPECT_NE(row_text(LIST_TOP + LIST_ROWS / 2).find("The report folder C:\\DATA\\ cannot be read"),
+              std::string::npos);
 }
 
 TEST_F(ListTest, ValuesWithControlCharactersShowAsBlanks) {
