@@ -6,24 +6,14 @@
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 DEMO="$WORK/demo"
 
-# Up to 60 s for the first screen: make may have to bring the build up to date.
-first_screen() {
-    i=0
-    while [ $i -lt 600 ]; do
-        screen_text | grep -qF -- "$1" && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "the screen never showed: $1"
-}
-
 # The demo installation as make run lays it out, its reports an hour old,
 # so that the reports saved now are the newest.
 "$KWELL" --init "$DEMO" >/dev/null || fail "kwell --init"
 touch -d "1 hour ago" "$DEMO/drive_c/DATA/SAMPLE.704" "$DEMO/drive_c/DEFAULT/DEFAULTS.704"
 
 start "env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s --no-print-directory -C '$SRC' run BUILD='$BUILD' DEMO='$DEMO'"
-first_screen "**** REPORTS ****"
+# Up to 60 s for the first screen: make may have to bring the build up to date.
+wait_for "**** REPORTS ****" 60
 wait_for "SAMPLE.704   HRS-96-0871"
 wait_for " 2 reports "
 
