@@ -1,13 +1,24 @@
 # Top-level commands.  CMake does the real work; these targets are the
 # stable interface that README, CI and the tooling rely on.
 
-BUILD      ?= build
-ASAN_BUILD ?= build/asan
-DEMO       ?= demo
-JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+BUILD       ?= build
+ASAN_BUILD  ?= build/asan
+CLANG_BUILD ?= build/clang
+# Parallel jobs of every build and of the test runner (scripts/run-tests).
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+export JOBS
+PREFIX      ?= /usr/local
+# Seconds each fuzz target runs under `make fuzz`; FUZZ_TARGETS picks some.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+CMAKE_GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+CLANGXX     := $(shell command -v clang++ 2>/dev/null)
+# What the users run: the programs and the installation payload.
+PROGRAMS    := kwell forment formprt picker payload
+# Where `make run` lays out and starts the demo installation.
+DEMO        ?= demo
 
-.PHONY: all deps configure test run bench clean
+.PHONY: all deps configure test test-builds run install fuzz fuzz-run bench clean
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -21,20 +32,60 @@ $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKWELL_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKWELL_SANITIZE=ON \
+	    -DKWELL_WERROR=ON
 
-# Every test twice: once as built for users, once under AddressSanitizer
-# and UBSan.  The runner's summary of both runs comes last.
-test: all $(ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@scripts/run-tests $(BUILD) $(ASAN_BUILD)
+# Clang with AddressSanitizer, UBSan and libFuzzer: the second compiler's
+# warnings, the unit and program tests once more, and the fuzzing.
+$(CLANG_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
+	    -DCMAKE_BUILD_TYPE=Debug -DKWELL_SANITIZE=ON -DKWELL_FUZZ=ON -DKWELL_WERROR=ON
 
-run: all
+TEST_BUILDS := $(BUILD) $(ASAN_BUILD) $(if $(CLANGXX),$(CLANG_BUILD))
+
+# Every test in each build: as built for users, under AddressSanitizer and
+# UBSan, and (when clang++ is installed) built by Clang, where the fuzz
+# targets fuzz for a few seconds each.  The runner's summary of all comes last.
+# The builds that `make test` checks treat warnings as errors: the option is
+# set once in each build folder's cache (setting it again and again would
+# regenerate the build for nothing); a plain `make` never sets it.
+# (A second make reads this file again after setup-deps, which may just have
+# installed clang++.)
+test: deps
+	@$(MAKE) --no-print-directory test-builds
+
+test-builds: $(addsuffix /CMakeCache.txt,$(TEST_BUILDS))
+	@for b in $(TEST_BUILDS); do \
+	    grep -q '^KWELL_WERROR:BOOL=ON$$' $$b/CMakeCache.txt || \
+	        cmake -S . -B $$b -DKWELL_WERROR=ON >/dev/null || exit 1; \
+	done
+	@for b in $(TEST_BUILDS); do cmake --build $$b -j $(JOBS) || exit 1; done
+	@scripts/run-tests $(TEST_BUILDS)
+
+run: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	@test -d $(DEMO) || $(BUILD)/bin/kwell --init $(DEMO)
 	cd $(DEMO) && $(abspath $(BUILD))/bin/kwell
+
+# The programs to $(PREFIX)/bin, the installation payload to
+# $(PREFIX)/share/kwell, where the installed kwell finds it; DESTDIR stages.
+install: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Every fuzz target (or FUZZ_TARGETS) for FUZZ_SECONDS each: in the Clang
+# build when clang++ is installed, else in the normal build, where the
+# targets can only run their corpora once.
+FUZZ_BUILD := $(if $(CLANGXX),$(CLANG_BUILD),$(BUILD))
+fuzz: deps
+	@$(MAKE) --no-print-directory fuzz-run
+
+fuzz-run: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

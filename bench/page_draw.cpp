@@ -12,6 +12,7 @@
 #include "forment/forment.h"
 #include "forment/main_menu.h"
 #include "forment/navigation.h"
+#include "form/page_index.h"
 #include "form/tables.h"
 #include "lib/screen.h"
 #include "lib/state.h"
@@ -69,6 +70,6 @@ void BM_DrawPage(benchmark::State& state) {
     }
     state.counters["terminal_bytes"] = (double)bytes;
 }
-BENCHMARK(BM_DrawPage)->Arg(0)->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPage)->Arg(PAGE_A1)->Arg(PAGE_B2)->Arg(PAGE_E1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // table 2 (comparables 4-6).  The comparable columns are laid out alike,
 // so each is built from one list of cells; the two tables differ only in
 // their subject column, which the second grid shows as a copy of the first.
+#include "form/page_index.h"
 #include "form/pages.h"
 
 namespace {
@@ -111,8 +112,8 @@ constexpr GridCell COMPARABLE[] = {
 };
 // clang-format on
 constexpr int COMPARABLE_CELLS = sizeof COMPARABLE / sizeof COMPARABLE[0];
-static_assert(SUBJECT_CELLS == 20 && COMPARABLE_CELLS == 35);
-static_assert(SUBJECT_CELLS + 3 * COMPARABLE_CELLS + 13 == GRID_FIELDS);
+static_assert(SUBJECT_CELLS == GRID_SUBJECT_FIELDS && COMPARABLE_CELLS == GRID_COMPARABLE_FIELDS);
+static_assert(SUBJECT_CELLS + 3 * COMPARABLE_CELLS == GRID_SUMMARY_FIELD);
 
 // Left edge of comparable column k (0-2) and the step between columns.
 constexpr uint8_t COMP_LEFT = 14;
@@ -155,8 +156,9 @@ constexpr char HELP_BACKGROUND[] =
     "                                                                                ";
 static_assert(sizeof HELP_BACKGROUND == SCREEN_COLS + 1);
 
-// A grid's static texts.  The order matters: entries 8-11 are the column
-// heads, whose colour the navigation switches while a column is edited.
+// A grid's static texts.  The order matters: entries 8-11 (grid_header_label)
+// are the column heads, whose colour the navigation switches while a column
+// is edited.
 constexpr std::array<label_def, GRID_LABELS + 1> grid_labels(const char* first, const char* second,
                                                              const char* third) {
     std::array<label_def, GRID_LABELS + 1> t{};
@@ -196,6 +198,8 @@ constexpr std::array<label_def, GRID_LABELS + 1> grid_labels(const char* first, 
 // Every record is filled: the end markers land in the last slots.
 static_assert(grid_table(true)[GRID_FIELDS].ftype == FT_END);
 static_assert(grid_labels("", "", "")[GRID_LABELS].colour == LABEL_END);
+static_assert(grid_labels("", "", "")[grid_header_label(GRID_SUBJECT)].col == 3 &&
+              grid_labels("", "", "")[grid_header_label(GRID_COLUMNS)].col == 60);
 
 }  // namespace
 

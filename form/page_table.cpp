@@ -138,5 +138,5 @@ void field_code(int page, int index, char* out) {
     char code[32];
     std::snprintf(code, sizeof code, "%c-%d-%d", page_table[page].letter,
                   page_number_in_section(page), index + 1);
-    std::snprintf(out, 12, "%.11s", code);
+    std::snprintf(out, FIELD_CODE_SIZE, "%.*s", FIELD_CODE_SIZE - 1, code);
 }

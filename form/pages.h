@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "form/page_index.h"
 #include "form/tables.h"
 
 // The form's name, on row 0 of every page.
@@ -67,8 +68,7 @@ constexpr text_geom text_area(uint16_t maxlen, uint8_t row, uint8_t col, uint16_
             cont_col, pair_len, cont_len};
 }
 
-// Records of the market grid and photo page tables (end marker not counted).
-constexpr int GRID_FIELDS = 138;
+// Records of the photo page tables (end marker not counted).
 constexpr int PHOTO_FIELDS = 43;
 
 // Every page's label table, field table and text geometries.  Pages D-G

@@ -71,7 +71,7 @@ struct page_def {
     label_def* labels;
     field_def* fields;
     const frame_rect* frame;
-    text_geom* geoms;
+    text_geom* geoms;   // [0] stands for "one row" (fsel 0) and stays zeroed
 };
 
 constexpr int NUM_PAGES = 25;
@@ -108,7 +108,9 @@ int table_field_count(const field_def* table);
 int table_start_number(int table);
 // Index into form_tables of a page's field table.
 int page_table_index(int page);
-// "%c-%d-%d" field code of field `index` (0-based) of a page; out >= 12 bytes.
+// "%c-%d-%d" field code of field `index` (0-based) of a page, into
+// FIELD_CODE_SIZE bytes.
+constexpr int FIELD_CODE_SIZE = 12;
 void field_code(int page, int index, char* out);
 
 // Label text in the tables: FORMPRT's copy is built without labels.

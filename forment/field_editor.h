@@ -1,6 +1,8 @@
-// The field editor: drawing a page from its tables and running the field
-// loop on it.  Keys travel as int: key codes, or -1 (moved backwards out of
-// the first field) and -2 (-1 with key -1) from the rules.
+// The field editor: drawing a page from its tables (page_draw.cpp) and
+// running the field loop on it (field_loop.cpp), with the check fields
+// (check_field.cpp) and the page's question (page_question.cpp).  Keys
+// travel as int: key codes, or -1 (moved backwards out of the first field)
+// and -2 (-1 with key -1) from the rules.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +24,9 @@ struct EditorState {
     uint8_t rating_shown;    // the previous field showed a rating word
     text_geom show_geom;     // a rating word while its head is current
     text_geom word_geom;     // a rating word being edited
+    // Code of the field being edited ("B-2-13"), or of the section chosen in
+    // the sections menu; empty when none.
+    char cur_field_code[FIELD_CODE_SIZE];
 };
 extern EditorState ed;
 
@@ -33,6 +38,9 @@ int prev_on_row(field_def* fields);
 int page_end_prompt(int* key);
 int is_zero_text(const char* text, uint8_t ftype);
 // Stop fields: every type but CHECK_ITEM, CALC, DISPLAY and HIDDEN.
-bool is_stop_type(uint8_t ftype);
+inline bool is_stop_type(uint8_t ftype) {
+    int t = field_type(ftype);
+    return t != CHECK_ITEM && t != CALC && t != DISPLAY && t != HIDDEN;
+}
 // Redraw one field's value as draw_page shows it.
 void draw_field(field_def* fields, text_geom* geoms, int index);

@@ -5,15 +5,14 @@
 // the calculator, the grid options and computations, extraction, the
 // exchange with the comparables program and the grid shorthand.  Callers use
 // only these functions; until a module is there, hooks_pending.cpp keeps the
-// user where they are.
+// user where they are and says that the feature is not there yet.
 #pragma once
 #include <cstdint>
 
-constexpr int FIELD_CODE_SIZE = 12;
-
-// Code of the field being edited ("B-2-13"), or of the section chosen in
-// the sections menu; empty when none.  The field editor fills it.
-extern char cur_field_code[FIELD_CODE_SIZE];
+// "Not available yet" on row 24, in the status place (columns 50-71) that
+// the field editor clears at the next key: what a key of a feature still to
+// come answers.
+void not_available();
 
 // What the editor does after a key went through the F6 key sequences.
 enum DocsStep {
@@ -43,9 +42,11 @@ void load_addendum_all();
 void write_addendum();
 void addendum_menu();            // Alt-A in the main menu
 
-// Drawing programs and the version screen.
-bool draw_menu();                // Alt-D; true when it comes back
-void version_screen();           // Alt-T
+// Drawing programs and the version screen.  Each returns true when it came
+// back from a screen of its own (the main menu is then drawn again), false
+// when it showed none.
+bool draw_menu();                // Alt-D
+bool version_screen();           // Alt-T
 
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.
@@ -57,7 +58,10 @@ int exchange_comps(int index, int key);        // Alt-C, Alt-E
 int swap_columns(int index, int key);          // Alt-1 .. Alt-6
 int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay
 void grid_compute(int index);                  // Enter on a grid page
-void clear_grid_column();                      // Alt-Z on a grid page
+// Alt-Z on a grid page, after the zap question: true when the column was
+// cleared (the page is drawn again), false when there is nothing to clear it
+// with yet (the caller says so once the page is drawn).
+bool clear_grid_column();
 
 // Documents and scraps: release this station's claims on the field's files.
 void release_doc_claims();

@@ -1,14 +1,20 @@
 // Stand-ins for the modules still to come, which replace these definitions:
-// until they exist, the text editor's F6 key sequences only beep, no field
-// belongs to an addendum section, nothing is ever opened, and every key of a
-// missing feature leaves the cursor on its field.
+// until they exist, no field belongs to an addendum section, nothing is ever
+// opened, and every key of a missing feature leaves the cursor where it was
+// and answers "Not available yet".
 #include "forment/hooks.h"
-#include "lib/keyboard.h"
+#include "lib/screen.h"
 
-char cur_field_code[FIELD_CODE_SIZE];
+namespace {
+constexpr int NOTE_ROW = 24, NOTE_COL = 50, NOTE_COLOUR = 9;
+}  // namespace
+
+void not_available() {
+    putstr(NOTE_ROW, NOTE_COL, "Not available yet", NOTE_COLOUR);
+}
 
 int docs_sequence(uint16_t*) {
-    beep();
+    not_available();
     return DOCS_USED;
 }
 
@@ -30,19 +36,33 @@ void alloc_line_pool() {}
 void free_line_pool() {}
 void load_addendum_all() {}
 void write_addendum() {}
-void addendum_menu() {}
+void addendum_menu() { not_available(); }
 
-bool draw_menu() { return true; }
-void version_screen() {}
+bool draw_menu() {
+    not_available();
+    return false;
+}
 
-int calculator_key(int index) { return index; }
-int grid_options_key(int index) { return index; }
-int extract_key(int index) { return index; }
-int documents_key(int index) { return index; }
-int exchange_comps(int index, int) { return index; }
-int swap_columns(int index, int) { return index; }
-int jump_to_comparable(int) { return 0; }
+bool version_screen() {
+    not_available();
+    return false;
+}
+
+namespace {
+int stay(int index) {
+    not_available();
+    return index;
+}
+}  // namespace
+
+int calculator_key(int index) { return stay(index); }
+int grid_options_key(int index) { return stay(index); }
+int extract_key(int index) { return stay(index); }
+int documents_key(int index) { return stay(index); }
+int exchange_comps(int index, int) { return stay(index); }
+int swap_columns(int index, int) { return stay(index); }
+int jump_to_comparable(int) { return stay(0); }
 void grid_compute(int) {}
-void clear_grid_column() {}
+bool clear_grid_column() { return false; }
 
 void release_doc_claims() {}

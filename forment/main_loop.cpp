@@ -55,20 +55,41 @@ int run_section(int letter, int part2, int raw) {
     return page_loop(letter, part2, raw);
 }
 
-// The main menu pass (entered with F1 or Shift-F1).
-int menu_pass(int* key, int last) {
-    int page = nav.page_in_section, field = ed.cur_field;
-    bool shifted = last == KEY_SHIFT_F1;
+// Where the main menu was opened from: F4 goes back there, and a section
+// picked in the menu is edited on its own when the menu was opened with
+// Shift-F1.
+struct MenuOpening {
+    int page = 0, field = -1;
+    bool shifted = false;
+};
+
+// The menu is opened (with F1 or Shift-F1) from where the section loop
+// stands.  From an addendum section there is no place to go back to: the
+// first opening then puts the menu first, a later one keeps the place the
+// pass was first opened from.
+void note_opening(MenuOpening* at, int* key, int with, bool first) {
+    at->shifted = with == KEY_SHIFT_F1;
     if (nav.cur_letter > 'H') {
-        fe.menu_first = 1;
-    } else {
-        *key = nav.cur_letter;
+        if (first) fe.menu_first = 1;
+        return;
     }
-    do {
+    at->page = nav.page_in_section;
+    at->field = ed.cur_field;
+    *key = nav.cur_letter;
+}
+
+// The main menu pass (entered with F1 or Shift-F1).  A section picked in
+// the menu runs from it; leaving that section with F1 or Shift-F1 opens the
+// menu again from there, so F4 and the Shift-F1 choice always follow the
+// latest opening.
+int menu_pass(int* key, int last) {
+    MenuOpening at;
+    note_opening(&at, key, last, true);
+    for (;;) {
         last = main_menu();
         if (fe.menu_first && is_letter_in(FIRST_PART_LETTERS, last)) {
-            page = 0;
-            field = -1;
+            at.page = 0;
+            at.field = -1;
             *key = last;
             last = KEY_F4;
             fe.menu_first = 0;
@@ -77,26 +98,16 @@ int menu_pass(int* key, int last) {
             ed.cur_field = -1;
             fe.resume_page = 0;
             fe.resume_field = -1;
-            bool part2 = shifted || is_letter_in(SECOND_PART_LETTERS, last);
+            bool part2 = at.shifted || is_letter_in(SECOND_PART_LETTERS, last);
             last = page_loop(last, part2, 1);
+            if (last == KEY_F1 || last == KEY_SHIFT_F1) note_opening(&at, key, last, false);
         }
-    } while (!ends_menu_pass(last));
+        if (ends_menu_pass(last)) break;
+    }
     fe.saved_field = -1;
-    fe.resume_field = field;
-    fe.resume_page = page;
+    fe.resume_field = at.field;
+    fe.resume_page = at.page;
     return last;
-}
-
-void backup_report(const char* path) {
-    char backup[RPT_PATH_SIZE + 8];
-    std::snprintf(backup, sizeof backup, "%s", path);
-    cutfileext(backup);
-    size_t n = std::strlen(backup);
-    std::snprintf(backup + n, sizeof backup - n, ".%s", blk_text(BLK_RPT_EXT));
-    n = std::strlen(backup);
-    if (backup[n - 1] != '.') backup[n - 1] = 'K';
-    dos_delete(backup);
-    dos_rename(path, backup);
 }
 
 }  // namespace
@@ -168,10 +179,7 @@ void leave_program(int last) {
     fe.menu_first = 0;
     if (fe.save_on_exit) {
         write_addendum();
-        char path[RPT_PATH_SIZE];
-        std::snprintf(path, sizeof path, "%s", report_path());
-        if (blk_byte(BLK_BACKUP) && dos_exists(path)) backup_report(path);
-        save_report_retrying();
+        save_report_retrying(blk_byte(BLK_BACKUP) != 0);
     }
     HandOver h;
     build_handover(last, &h);

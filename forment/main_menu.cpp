@@ -106,15 +106,17 @@ int main_menu() {
                 fe.save_on_exit = 1;
                 break;
             case KEY_ALT_D:
-                if (draw_menu()) fe.save_on_exit = 1;
+                if (draw_menu())
+                    fe.save_on_exit = 1;   // then returned: the menu is drawn again
+                else
+                    key = 0;               // nothing was shown: the menu stays as it is
                 break;
             case KEY_ALT_A:
                 addendum_menu();
                 key = 0;
                 break;
             case KEY_ALT_T:
-                version_screen();
-                draw_main_menu();
+                if (version_screen()) draw_main_menu();
                 key = 0;
                 break;
             case KEY_ALT_H:

@@ -9,6 +9,7 @@
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/report_io.h"
+#include "form/page_index.h"
 #include "form/tables.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
@@ -17,15 +18,9 @@
 #include "forment/hooks.h"
 #include "report/values.h"
 
-NavState nav = {0, 0, 'A', 0, 0, 0};
-
-const int grid_first[5] = {0, 0, 20, 55, 90};
-const int grid_last[5] = {0, 19, 54, 89, 124};
-const int grid_header_label[5] = {0, 8, 9, 10, 11};
+NavState nav = {0, 0, 'A', 0, 0, 0, 0};
 
 namespace {
-
-constexpr int FIRST_GRID_PAGE = 5, SECOND_GRID_PAGE = 10;
 
 bool in(const char* letters, int ch) { return ch > 0 && ch < 256 && std::strchr(letters, ch); }
 bool first_part(int ch) { return in(FIRST_PART_LETTERS, ch); }
@@ -35,7 +30,7 @@ char letter_of(int page) { return page >= 0 && page < NUM_PAGES ? page_table[pag
 
 bool stops_loop(int key) {
     return key == KEY_F1 || key == KEY_SHIFT_F1 || key == KEY_F3 || key == KEY_ALT_C ||
-           key == KEY_ALT_E || key == KEY_ALT_M || key == KEY_F4;
+           key == KEY_ALT_E || key == KEY_ALT_M || key == KEY_F4 || key == KEY_ALT_P;
 }
 
 void draw_frame_of(int page) {
@@ -51,28 +46,25 @@ void draw_dividers(int page) {
 
 }  // namespace
 
-bool is_first_grid_page(int index) { return index >= FIRST_GRID_PAGE && index < FIRST_GRID_PAGE + 4; }
-bool is_second_grid_page(int index) {
-    return index >= SECOND_GRID_PAGE && index < SECOND_GRID_PAGE + 3;
-}
-bool is_grid_page(int index) { return is_first_grid_page(index) || is_second_grid_page(index); }
-
 void prepare_page(int index) {
     draw_dividers(index);
-    if (is_first_grid_page(index)) {
-        nav.grid_column = (uint8_t)(index - 4);
-        page_table[index].labels[grid_header_label[nav.grid_column]].colour = 5;
-        ed.goto_field = (int16_t)grid_first[nav.grid_column];
-    } else if (is_second_grid_page(index)) {
-        nav.grid_column = (uint8_t)(index - 8);
-        page_table[index].labels[grid_header_label[nav.grid_column]].colour = 5;
-    }
+    if (!is_grid_page(index)) return;
+    int c = grid_column_of_page(index);
+    nav.grid_column = (uint8_t)c;
+    page_table[index].labels[grid_header_label(c)].colour = 5;
+    // A column page starts at the column's first field, unless editing
+    // resumes inside the column (where the report was left, printed from, or
+    // F4 goes back to).  The second grid's pages too: left to itself the
+    // field editor would start on every one of them at comparable 4's first
+    // field, and what is typed on comparable 5's or 6's page would land in
+    // comparable 4.
+    bool resuming = ed.goto_field >= grid_first_field(c) && ed.goto_field <= grid_last_field(c) + 1;
+    if (!resuming) ed.goto_field = (int16_t)grid_first_field(c);
 }
 
 void unmark_column(int index) {
     if (!is_grid_page(index)) return;
-    int c = is_first_grid_page(index) ? index - 4 : index - 8;
-    page_table[index].labels[grid_header_label[c]].colour = 1;
+    page_table[index].labels[grid_header_label(grid_column_of_page(index))].colour = 1;
 }
 
 void redraw_page() {
@@ -82,6 +74,19 @@ void redraw_page() {
     prepare_page(page);
     draw_page(page_table[page].labels, page_table[page].fields, page_table[page].geoms);
     unmark_column(page);
+    nav.page_shown = 1;
+}
+
+void current_position(int* section, int* page, int* field) {
+    if (!nav.page_shown) {
+        *section = 0;
+        *page = 0;
+        *field = -1;
+        return;
+    }
+    *section = nav.cur_letter;
+    *page = nav.page_in_section;
+    *field = ed.cur_field;
 }
 
 void autosave_tick() {
@@ -106,12 +111,13 @@ int page_loop(int letter, int part2, int raw) {
     }
     int last = 0;
     int16_t kept_page_end = 0;
+    bool column_kept = false;   // a zap that could not clear the grid column
 
     for (;;) {
         int page = nav.cur_page;
         char ch = letter_of(page);
         if (page >= NUM_PAGES || (!first_part(ch) && !second_part(ch))) break;
-        if (page >= SECOND_GRID_PAGE && !part2 && nav.grid_column == 0) break;
+        if (page >= SECOND_PART_PAGE && !part2 && nav.grid_column == 0) break;
         if (stops_loop(last)) break;
 
         nav.cur_letter = ch;
@@ -125,6 +131,10 @@ int page_loop(int letter, int part2, int raw) {
         prepare_page(page);
         draw_page(page_table[page].labels, page_table[page].fields, page_table[page].geoms);
         unmark_column(page);
+        if (column_kept) {
+            not_available();
+            column_kept = false;
+        }
         if (last == -1) {
             if (is_grid_page(page)) ed.page_end = kept_page_end;
             ed.goto_field = ed.page_end;
@@ -137,6 +147,7 @@ int page_loop(int letter, int part2, int raw) {
             pushkey(KEY_F10);
         }
 
+        nav.page_shown = 1;
         int r = edit_page(page_table[page].fields, page_table[page].geoms, raw);
         last = r;
 
@@ -147,10 +158,10 @@ int page_loop(int letter, int part2, int raw) {
             if (nav.grid_column == 0)
                 cleartable(page_table_index(page));
             else
-                clear_grid_column();
+                column_kept = !clear_grid_column();
             continue;
         } else if (r == -1 || r == KEY_F1 || r == KEY_SHIFT_F1 || r == KEY_ALT_C || r == KEY_ALT_E ||
-                   r == KEY_PGUP || r == KEY_ALT_M || r == KEY_F3) {
+                   r == KEY_PGUP || r == KEY_ALT_M || r == KEY_F3 || r == KEY_ALT_P) {
             if ((r == -1 && nav.cur_page > 0 && nav.grid_column == 0) ||
                 (r == KEY_PGUP && nav.cur_page > 0)) {
                 nav.cur_page--;
@@ -165,7 +176,7 @@ int page_loop(int letter, int part2, int raw) {
         } else if (r == KEY_PGDN) {
             // Outside the second part's loop PgDn stops at H, the last page
             // of the first part, which is then shown again.
-            if (nav.cur_page + 1 < SECOND_GRID_PAGE || part2) {
+            if (nav.cur_page + 1 < SECOND_PART_PAGE || part2) {
                 nav.cur_page++;
                 moved = true;
             }
@@ -177,7 +188,9 @@ int page_loop(int letter, int part2, int raw) {
             int np = nav.cur_page;
             if (np > 0 && np < NUM_PAGES && letter_of(np) == letter_of(np - 1)) {
                 if (np != prev_page) nav.page_in_section++;
-            } else if (np < 11 || part2) {
+            } else if (np <= SECOND_PART_PAGE || part2) {
+                // Beyond the second part's first page a new section starts
+                // counting only in the second part's own loop.
                 nav.page_in_section = 0;
             }
             if (part2 && letter_of(np) != letter_of(prev_page) &&
@@ -186,7 +199,9 @@ int page_loop(int letter, int part2, int raw) {
         }
     }
 
-    if (nav.cur_page < SECOND_GRID_PAGE || raw || last == KEY_F3) return last;
+    // The keys that leave the program pass through; from the second part
+    // anything else asks for the section menu.
+    if (nav.cur_page < SECOND_PART_PAGE || raw || last == KEY_F3 || last == KEY_ALT_P) return last;
     nav.cur_letter = letter_of(nav.cur_page);
     return KEY_F1;
 }

@@ -105,9 +105,9 @@ bool exchange_question(int key) {
 }
 
 char* review_result_path() {
-    makepath(pair_drive(BLK_DATPATH), pair_dir(BLK_DATPATH), fe.rpt_name);
-    cutfileext(lib.rpt_path);
-    std::strncat(lib.rpt_path, ".$R$", RPT_PATH_SIZE - 1 - std::strlen(lib.rpt_path));
+    // Empty when it cannot be named: no file then is taken for it.
+    char* p = makepath(pair_drive(BLK_DATPATH), pair_dir(BLK_DATPATH), fe.rpt_name);
+    if (!p || !sidepath(lib.rpt_path, RPT_PATH_SIZE, p, "$R$")) lib.rpt_path[0] = 0;
     return lib.rpt_path;
 }
 

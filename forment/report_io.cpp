@@ -1,5 +1,5 @@
-// FORMENT's side of the report file: where it lives and how saving is
-// retried when it fails.
+// FORMENT's side of the report file: the name it is given, where it lives,
+// its claim, and how saving is retried when it fails.
 #include "forment/report_io.h"
 
 #include <cstdio>
@@ -8,7 +8,9 @@
 #include "forment/forment.h"
 #include "forment/hooks.h"
 #include "lib/keyboard.h"
+#include "lib/fatal.h"
 #include "lib/logon.h"
+#include "lib/names.h"
 #include "lib/paths.h"
 #include "lib/screen.h"
 #include "lib/state.h"
@@ -20,11 +22,54 @@ char* report_path() {
     return makepath(pair_drive(pair), pair_dir(pair), fe.rpt_name);
 }
 
-int save_report_retrying() {
-    // A private copy: the save itself may build other paths in rpt_path.
+const char* backup_path() {
+    static char backup[RPT_PATH_SIZE];
+    const char* path = report_path();
+    // The report extension with its last character replaced ("704": "70K").
+    char ext[4];
+    std::snprintf(ext, sizeof ext, "%s", blk_text(BLK_RPT_EXT));
+    size_t n = std::strlen(ext);
+    ext[n ? n - 1 : 0] = 'K';
+    ext[n ? n : 1] = 0;
+    return path ? sidepath(backup, sizeof backup, path, ext) : nullptr;
+}
+
+void take_report_name(const char* arg) {
+    char msg[RPT_NAME_SIZE + 48];
+    // The name as the message shows it: a long one is marked as shortened.
+    char shown[21];
+    std::snprintf(shown, sizeof shown, "%s", arg);
+    if (std::strlen(arg) >= sizeof shown) std::strcpy(shown + sizeof shown - 4, "...");
+    const char* why = check_report_name(arg, blk_text(BLK_RPT_EXT), fe.rpt_name, RPT_NAME_SIZE);
+    if (why) {
+        std::snprintf(msg, sizeof msg, "Bad report name %s: %s", shown, why);
+        exit_msg(1, msg);
+    }
+    if (!report_path() || !backup_path()) {
+        std::snprintf(msg, sizeof msg, "The path of %s is too long", fe.rpt_name);
+        exit_msg(1, msg);
+    }
+}
+
+void claim_report() {
     char path[RPT_PATH_SIZE];
     std::snprintf(path, sizeof path, "%s", report_path());
-    while (saverpt(path) != 0) {
+    if (claimrpt(path, backup_path()) == 0) return;
+    char msg[RPT_NAME_SIZE + 48];
+    std::snprintf(msg, sizeof msg, "%s is in use at another station", fe.rpt_name);
+    exit_msg(1, msg);
+}
+
+int save_report_retrying(bool keep_backup) {
+    // Private copies: the save itself may build other paths in rpt_path.
+    char path[RPT_PATH_SIZE], backup[RPT_PATH_SIZE];
+    const char* b = keep_backup ? backup_path() : nullptr;
+    std::snprintf(backup, sizeof backup, "%s", b ? b : "");
+    // Start-up refused a report whose path does not fit.
+    const char* p = report_path();
+    if (!p) return 1;
+    std::snprintf(path, sizeof path, "%s", p);
+    while (saverpt(path, b ? backup : nullptr) != 0) {
         char msg[RPT_PATH_SIZE + 40];
         std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);
         putstr(23, 4, msg, 9);

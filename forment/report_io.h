@@ -3,11 +3,26 @@
 #pragma once
 
 // The report's path by the report directory rule (defpath for the report
-// named DEFAULTS, datpath for every other), built into rpt_path.
+// named DEFAULTS, datpath for every other), built into rpt_path; null when
+// it does not fit there (start-up refuses such a report).
 char* report_path();
+// The backup's path ("K" file): the report's path with the report
+// extension's last character replaced by "K".  A buffer of its own; null
+// when it does not fit.
+const char* backup_path();
+// Take the report name of the command line into rpt_name: a name that
+// cannot be a report's file name, or whose path does not fit, ends the
+// program with a message naming it before anything is opened.
+void take_report_name(const char* arg);
+// Claim the report for this station while FORMENT has it open and clear
+// what crashed saves left of it and of its backup; a report that another
+// station holds ends the program with "NAME is in use at another station".
+void claim_report();
 // Save the report to report_path() until it succeeds or the user answers A
 // to "Error writing %s:  A=Abort/R=Retry \b".  Returns 0 saved, 1 given up.
-int save_report_retrying();
+// With `keep_backup` the previous report becomes the backup once the new one
+// is in place (a save that fails leaves both as they were).
+int save_report_retrying(bool keep_backup = false);
 // Save the addendum file, then the report (as above).
 int save_all_retrying();
 // The save before a fatal end (the library calls it when memory runs out

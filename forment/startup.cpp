@@ -1,5 +1,6 @@
 // FORMENT's start-up and its exit routine.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +28,9 @@ FormentState fe;
 
 namespace {
 
+const char BLANKS76[] =
+    "                                                                            ";
+
 // Ctrl-C and Ctrl-Break are ignored: the handler only puts itself back.
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
 
@@ -43,21 +47,31 @@ bool page_of_section(int letter, int page) {
     return page >= 0 && index < NUM_PAGES && page_table[index].letter == letter;
 }
 
+// A report file that cannot be read opens as a new report: the user is told
+// so, and that the file stays as it is until they save.
+void unreadable_notice() {
+    char msg[RPT_NAME_SIZE + 48];
+    std::snprintf(msg, sizeof msg, "Cannot read %s: it opens as a new report.", fe.rpt_name);
+    putstr(23, 0, msg, 9);
+    putstr(24, 0, "The file is kept as it is until you save.  Press a key.", 9);
+    beep();
+    getkey();
+    putstr(23, 0, BLANKS76, 11);
+    putstr(24, 0, BLANKS76, 11);
+}
+
 // The report's start-up load: true when the report existed.  The resume
 // position it restores becomes the program's.
 bool start_report() {
     // The header of every save records where editing stands.
-    rpt.position = [](int* section, int* page, int* field) {
-        *section = nav.cur_letter;
-        *page = nav.page_in_section;
-        *field = ed.cur_field;
-    };
+    rpt.position = current_position;
     ResumeInfo r;
     bool on_disk = dos_exists(report_path());
     int existed = startrpt(report_path(), &r);
     // A file that is there but unreadable is not replaced behind the user's
     // back: they start a new report, and only their own save overwrites it.
     fe.hold_autosave = on_disk && !existed;
+    if (fe.hold_autosave) unreadable_notice();
     if (r.pos_valid && !page_of_section(r.resume_section, r.resume_page)) r.pos_valid = 0;
     if (r.pos_valid) {
         fe.pos_valid = 1;
@@ -71,6 +85,7 @@ bool start_report() {
 }  // namespace
 
 void prog_exit(int code, const char* message) {
+    releaserpt();
     free_line_pool();
     lib_free_buffers();
     end_program(code, message);
@@ -102,8 +117,10 @@ int forment_main(int argc, char** argv) {
 
     if (argc < 2) exit_msg(0, "Loading Previous Program...");
 
-    std::strncpy(fe.rpt_name, argv[1], RPT_NAME_SIZE - 1);
-    fe.rpt_name[RPT_NAME_SIZE - 1] = 0;
+    // The name is checked where it enters, before anything is opened, and
+    // the report claimed for this station before it is read.
+    take_report_name(argv[1]);
+    claim_report();
     loadfrm();
     report_path();
     ed.cur_field = -1;

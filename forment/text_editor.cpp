@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/field_editor.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
 #include "lib/block.h"
@@ -129,7 +130,7 @@ void align_backspace() {
 // text of its own goes on in that section.
 bool auto_import() {
     if (te.plain || te.in_addendum || !blk_byte(BLK_AUTO_IMPORT)) return false;
-    int section = addendum_section_of(cur_field_code);
+    int section = addendum_section_of(ed.cur_field_code);
     if (section < 0 || addendum_has_text(section)) return false;
     open_addendum(section, 0);
     return true;
@@ -323,8 +324,8 @@ Step other_key(uint16_t key) {
             return after_line_typing();
         case KEY_ALT_A:
             if (te.plain || add) return GO_ON;
-            for (int s = addendum_section_of(cur_field_code); s >= 0;
-                 s = addendum_section_of(cur_field_code, s + 1))
+            for (int s = addendum_section_of(ed.cur_field_code); s >= 0;
+                 s = addendum_section_of(ed.cur_field_code, s + 1))
                 open_addendum(s, 0);
             return GO_ON;
         case KEY_ALT_H:
@@ -336,6 +337,15 @@ Step other_key(uint16_t key) {
                 beep();
                 return GO_ON;
             }
+            return RETURN_KEY;
+        case KEY_ALT_P:
+            // Printing leaves a form field from the middle of its text; a
+            // line of plain input or the addendum has no print key.
+            if (te.plain || add) {
+                beep();
+                return GO_ON;
+            }
+            cancel_alignment();
             return RETURN_KEY;
         case KEY_CTRL_B:
         case KEY_CTRL_N:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,10 +47,19 @@ bool copy_tree(const fs::path& from, const fs::path& to, std::error_code& ec) {
 }  // namespace
 
 std::string install_payload_dir() {
+    // Installed, the payload is PREFIX/share/kwell beside PREFIX/bin; the
+    // build tree has the same layout, and its payload is also where a kwell
+    // copied out of it finds one.
+    std::vector<fs::path> places;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "";
-    return (exe.parent_path().parent_path() / "share" / "kwell").string();
+    if (!ec) places.push_back(exe.parent_path().parent_path() / "share" / "kwell");
+#ifdef KWELL_BUILD_PAYLOAD
+    places.push_back(KWELL_BUILD_PAYLOAD);
+#endif
+    for (const fs::path& p : places)
+        if (fs::is_regular_file(p / INI_NAME, ec)) return p.string();
+    return places.empty() ? "" : places.front().string();
 }
 
 int install_make(const std::string& dir, const std::string& payload) {

@@ -9,7 +9,9 @@ constexpr const char* INSTALL_FOLDERS[] = {"FORMS", "DATA",   "DEFAULT", "DOCS",
                                            "PICS",  "ADDEND", "TEXT",    "PAK",
                                            "COMPS", "COPY",   "ARCHIVE", "PRINTOUT"};
 
-// The payload folder of the running kwell ("" when it cannot be told).
+// The payload folder of the running kwell: ../share/kwell from its own
+// folder, else the build tree's; the first of them when neither holds one
+// ("" when it cannot be told).
 std::string install_payload_dir();
 
 // Make the installation in `dir` from `payload`.  Returns 0, or 2 with a

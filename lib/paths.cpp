@@ -37,8 +37,13 @@ char* makepath(const char* drive, const char* dir, const char* name) {
         if (p.back() != '\\') p += '\\';
     }
     std::string full = d + p + (name ? name : "");
-    // rpt_path is 80 bytes; a longer path cannot be named and is cut.
-    std::snprintf(lib.rpt_path, RPT_PATH_SIZE, "%s", full.c_str());
+    // rpt_path is 80 bytes.  A longer path is refused: a cut one would name
+    // another file (or several paths the same one).
+    if (full.size() >= (size_t)RPT_PATH_SIZE) {
+        lib.rpt_path[0] = 0;
+        return nullptr;
+    }
+    std::memcpy(lib.rpt_path, full.c_str(), full.size() + 1);
     return lib.rpt_path;
 }
 
@@ -50,6 +55,19 @@ bool is_defaults_report(const char* name) {
 }
 
 int report_pair(const char* name) { return is_defaults_report(name) ? BLK_DEFPATH : BLK_DATPATH; }
+
+char* sidepath(char* out, size_t size, const char* path, const char* ext) {
+    std::string p = path;
+    cutfileext(p.data());
+    p.resize(std::strlen(p.c_str()));
+    p = p + "." + ext;
+    if (p.size() >= size) {
+        if (size) out[0] = 0;
+        return nullptr;
+    }
+    std::memcpy(out, p.c_str(), p.size() + 1);
+    return out;
+}
 
 int getdrive() { return dos_getdrive(); }
 

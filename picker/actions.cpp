@@ -1,9 +1,8 @@
 // Reports on disk: names, side files, copies, the archive and the command
-// lines.  Files are copied the way reports are saved: the new file is
-// written whole under a unique name in its folder and committed to the
-// disk, and only then takes its name, by a rename that refuses a name
-// already taken; so a copy is never seen half written and never replaces
-// anything.
+// lines.  Files are copied the way reports are saved (the file layer's safe
+// save): the new file is written whole beside its place and committed to
+// the disk, and only then takes its name, which is looked at once more just
+// before; so a copy is never seen half written and never replaces anything.
 #include "picker/actions.h"
 
 #include <cstdio>
@@ -11,8 +10,8 @@
 #include <vector>
 
 #include "lib/block.h"
-#include "lib/dosname.h"
 #include "lib/logon.h"
+#include "lib/names.h"
 #include "lib/paths.h"
 #include "lib/strings.h"
 #include "platform/dosfs.h"
@@ -22,6 +21,7 @@ namespace {
 
 constexpr size_t CMD_MAX = AREA_CMD_SIZE - 2;
 constexpr unsigned COPY_CHUNK = 4096;
+constexpr int PATH_SIZE = 80;
 
 // Where each of a report's files lives: the folder of an ordinary report
 // and the folder of the DEFAULTS report.
@@ -47,22 +47,18 @@ const Side* side_of(unsigned bit) {
     return &SIDES[0];
 }
 
-// A side file's name: the report's base name, a dot, and the report
-// extension with its last character replaced.
-std::string side_name(const char* name, char letter) {
-    if (!letter) return name;
-    std::string base(name, std::strcspn(name, "."));
-    std::string ext = blk_text(BLK_RPT_EXT);
-    if (ext.empty()) ext = " ";
-    ext.back() = letter;
-    return base + "." + ext;
-}
-
-std::string folder(int pair) { return makepath(pair_drive(pair), pair_dir(pair), ""); }
-
-std::string dir_of(const std::string& path) {
-    size_t cut = path.find_last_of("\\");
-    return cut == std::string::npos ? "" : path.substr(0, cut + 1);
+// A side file's path: the report's name in the side file's folder, its
+// extension the report extension with the last character replaced; "" when
+// it does not fit a DOS path.
+std::string side_path(int pair, const char* name, char letter) {
+    const char* path = makepath(pair_drive(pair), pair_dir(pair), name);
+    if (!path || !letter) return path ? path : "";
+    char ext[4], out[PATH_SIZE];
+    std::snprintf(ext, sizeof ext, "%s", blk_text(BLK_RPT_EXT));
+    size_t n = std::strlen(ext);
+    ext[n ? n - 1 : 0] = letter;
+    ext[n ? n : 1] = 0;
+    return sidepath(out, sizeof out, path, ext) ? out : "";
 }
 
 const char* error_text(int err) {
@@ -81,39 +77,28 @@ const char* error_text(int err) {
 
 // The reason a name cannot be a report's, or "".
 std::string name_problem(const char* name) {
-    if (!dos_device_name(name).empty()) return std::string(name) + " is a device, not a file name";
-    if (!valid_dos_name(name)) return std::string("Not a DOS file name: ") + name;
-    return "";
-}
-
-int write_all(int h, const uint8_t* buf, unsigned n) {
-    unsigned done = 0;
-    int err = dos_write(h, buf, n, &done);
-    return err ? err : done == n ? DOS_OK : DOSERR_DISK_FULL;
+    char checked[DESK_NAME_SIZE];
+    const char* why = check_report_name(name, "", checked, sizeof checked);
+    return why ? std::string("Bad report name ") + name + ": " + why : "";
 }
 
 // Copy one file to a name that must be free: 0 or a DOS error.
 int copy_file(const std::string& from, const std::string& to) {
-    int src, dst;
+    int src;
     int err = dos_open(from.c_str(), DOS_OPEN_READ | DOS_SHARE_DENY_WRITE, &src);
     if (err) return err;
-    std::string temp;
-    err = dos_create_unique(dir_of(to).c_str(), 0, &dst, &temp);
-    if (err) {
-        dos_close(src);
-        return err;
-    }
+    DosSave save;
+    err = dos_save_begin(to.c_str(), nullptr, &save);
     std::vector<uint8_t> buf(COPY_CHUNK);
     for (unsigned got = 1; !err && got;) {
         err = dos_read(src, buf.data(), COPY_CHUNK, &got);
-        if (!err && got) err = write_all(dst, buf.data(), got);
+        if (!err && got && std::fwrite(buf.data(), 1, got, save.f) != got) err = DOSERR_WRITE_FAULT;
     }
-    if (!err) err = dos_commit(dst);
-    int closed = dos_close(dst);
-    if (!err) err = closed;
     dos_close(src);
-    if (!err) err = dos_rename(temp.c_str(), to.c_str());
-    if (err) dos_delete(temp.c_str());
+    // The name may have been taken while the copy was written.
+    if (!err && dos_exists(to.c_str())) err = DOSERR_FILE_EXISTS;
+    if (!err) return dos_save_commit(&save);
+    dos_save_abort(&save);
     return err;
 }
 
@@ -133,17 +118,20 @@ struct Pair {
     std::string from, to;
 };
 
-// The files of `sides` that exist, each with where it is to go (in the
-// folder of `to_name`'s own files, or in `to_folder` when one is given).
-// 1 with the reason when the report is missing or a target is taken.
-int plan(const char* name, const char* to_name, const std::string& to_folder, unsigned sides,
+// The files of `sides` that exist, each with where it is to go (the
+// folder of `to_name`'s own files, or the archive folder).  1 with the
+// reason when the report is missing or a target is taken.
+int plan(const char* name, const char* to_name, bool to_archive, unsigned sides,
          std::vector<Pair>* out, std::string* why) {
     out->clear();
     for (const Side& s : SIDES) {
         if (!(sides & s.bit)) continue;
         Pair p = {side_file(name, s.bit),
-                  to_folder.empty() ? side_file(to_name, s.bit)
-                                    : to_folder + side_name(to_name, s.letter)};
+                  to_archive ? side_path(BLK_ARCPATH, to_name, s.letter) : side_file(to_name, s.bit)};
+        if (p.from.empty() || p.to.empty()) {
+            *why = std::string("The path of a file of ") + name + " is too long";
+            return 1;
+        }
         if (!dos_exists(p.from.c_str())) {
             if (s.bit != SIDE_REPORT) continue;
             *why = std::string(name) + " is not there any more";
@@ -162,30 +150,28 @@ int plan(const char* name, const char* to_name, const std::string& to_folder, un
 
 std::string side_file(const char* name, unsigned side) {
     const Side* s = side_of(side);
-    return folder(is_defaults_report(name) ? s->defaults_pair : s->pair) + side_name(name, s->letter);
+    return side_path(is_defaults_report(name) ? s->defaults_pair : s->pair, name, s->letter);
 }
 
 int typed_report_name(const char* typed, char* name, std::string* why) {
     why->clear();
     if (!*typed) return 1;
     const char* ext = blk_text(BLK_RPT_EXT);
-    const char* dot = std::strchr(typed, '.');
-    std::string full = typed;
-    if (!dot) {
-        full += std::string(".") + ext;
-    } else {
-        std::string given = dot + 1;
-        for (char& c : given) c = (char)upcase((unsigned char)c);
-        std::string want = ext;
-        for (char& c : want) c = (char)upcase((unsigned char)c);
-        if (given != want && dos_device_name(typed).empty()) {
-            *why = std::string("A report's name ends in .") + ext + ": " + typed;
-            return 1;
-        }
+    const char* reason = check_report_name(typed, ext, name, DESK_NAME_SIZE);
+    if (reason) {
+        *why = std::string("Bad report name ") + typed + ": " + reason;
+        return 1;
     }
-    *why = name_problem(full.c_str());
-    if (!why->empty()) return 1;
-    std::snprintf(name, DESK_NAME_SIZE, "%s", full.c_str());
+    // The desk lists the reports of the report extension: another one would
+    // be a report it never shows again.
+    const char* dot = std::strchr(name, '.');
+    std::string given = dot ? dot + 1 : "", want = ext;
+    for (char& c : given) c = (char)upcase((unsigned char)c);
+    for (char& c : want) c = (char)upcase((unsigned char)c);
+    if (given != want) {
+        *why = std::string("A report's name ends in .") + ext + ": " + typed;
+        return 1;
+    }
     return 0;
 }
 
@@ -194,7 +180,7 @@ int copy_report(const char* from, const char* to, unsigned sides, std::string* w
     if (why->empty()) *why = name_problem(to);
     if (!why->empty()) return 1;
     std::vector<Pair> files;
-    if (plan(from, to, "", sides, &files, why)) return 1;
+    if (plan(from, to, false, sides, &files, why)) return 1;
     for (size_t i = 0; i < files.size(); i++) {
         int err = copy_file(files[i].from, files[i].to);
         if (!err) continue;
@@ -210,15 +196,30 @@ int archive_report(const char* name, std::string* why) {
     *why = name_problem(name);
     if (!why->empty()) return 1;
     std::vector<Pair> files;
-    if (plan(name, name, folder(BLK_ARCPATH), SIDES_ALL, &files, why)) return 1;
-    for (size_t i = 0; i < files.size(); i++) {
+    if (plan(name, name, true, SIDES_ALL, &files, why)) return 1;
+    // Held for the whole move: FORMENT does not open the report meanwhile.
+    DosClaim claim;
+    if (dos_claim(files.front().from.c_str(), &claim) == DOSERR_SHARING) {
+        *why = std::string(name) + " is in use at another station";
+        return 1;
+    }
+    int failed = 0;
+    for (size_t i = 0; i < files.size() && !failed; i++) {
         int err = move_file(files[i].from, files[i].to);
         if (!err) continue;
         for (size_t j = 0; j < i; j++) move_file(files[j].to, files[j].from);
         *why = "Cannot move " + files[i].from + " to the archive: " + error_text(err);
-        return 1;
+        failed = 1;
     }
-    return 0;
+    dos_unclaim(&claim);
+    return failed;
+}
+
+bool report_in_use(const char* name) {
+    DosClaim claim;
+    int err = dos_claim(side_file(name, SIDE_REPORT).c_str(), &claim);
+    dos_unclaim(&claim);
+    return err == DOSERR_SHARING;
 }
 
 int new_report(const char* name, bool* from_defaults, std::string* why) {

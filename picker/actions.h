@@ -34,6 +34,9 @@ int copy_report(const char* from, const char* to, unsigned sides, std::string* w
 // Refused when one of them is there already; a move that fails midway puts
 // back what it moved.
 int archive_report(const char* name, std::string* why);
+// True when another program (FORMENT here or at another station) has the
+// report open.
+bool report_in_use(const char* name);
 // Prepare a new report: refused when the name is taken; otherwise, when
 // the installation has a readable DEFAULTS report, its values and addendum
 // are copied under the new name and *from_defaults is set.  A note for the

@@ -112,6 +112,9 @@ void open_report() {
     if (e->state == READ_OLD)
         return screen_message((std::string(e->name) +
                                " was written by an older version: convert it first").c_str());
+    // FORMENT would refuse it and end the session: say so here instead.
+    if (report_in_use(e->name))
+        return screen_message((std::string(e->name) + " is in use at another station").c_str());
     if (e->state == READ_BAD &&
         !screen_ask_yes((std::string(e->name) + " cannot be read. Open it as a new report").c_str()))
         return;

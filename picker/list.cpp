@@ -52,21 +52,26 @@ void blank_controls(char* text) {
         if ((unsigned char)*text < 32) *text = ' ';
 }
 
-std::string folder_of(int pair) { return makepath(pair_drive(pair), pair_dir(pair), ""); }
+// A path that does not fit a DOS path is "": nothing is found under it.
+std::string path_in(int pair, const char* name) {
+    const char* p = makepath(pair_drive(pair), pair_dir(pair), name);
+    return p ? p : "";
+}
 
 }  // namespace
 
-std::string report_file(const char* name) {
-    int pair = report_pair(name);
-    return makepath(pair_drive(pair), pair_dir(pair), name);
-}
+std::string report_file(const char* name) { return path_in(report_pair(name), name); }
 
 int list_scan(std::vector<DeskEntry>* out) {
     out->clear();
     const char* ext = blk_text(BLK_RPT_EXT);
-    int err = add_found((folder_of(BLK_DATPATH) + "*." + ext).c_str(), false, out);
+    std::string pattern = std::string("*.") + ext, defaults = std::string("DEFAULTS.") + ext;
+    std::string reports = path_in(BLK_DATPATH, pattern.c_str());
+    if (reports.empty()) return DOSERR_PATH_NOT_FOUND;
+    int err = add_found(reports.c_str(), false, out);
     // No DEFAULTS folder is no fault of the list: there is just no DEFAULTS.
-    add_found((folder_of(BLK_DEFPATH) + "DEFAULTS." + ext).c_str(), true, out);
+    std::string in_defpath = path_in(BLK_DEFPATH, defaults.c_str());
+    if (!in_defpath.empty()) add_found(in_defpath.c_str(), true, out);
     return err;
 }
 

@@ -15,7 +15,8 @@
 int list_scan(std::vector<DeskEntry>* out);
 // Read an entry's file number, borrower and property address (once).
 void list_read(DeskEntry* e);
-// The full DOS path of a report, by the report directory rule.
+// The full DOS path of a report, by the report directory rule ("" when it
+// does not fit a DOS path).
 std::string report_file(const char* name);
 // The date of the last change, "MM/DD/YYYY" (11 bytes).
 void list_date(const DeskEntry& e, char* out);

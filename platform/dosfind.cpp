@@ -53,6 +53,15 @@ bool fcb_name(const char* name, char out[FCB_LEN]) {
     return true;
 }
 
+}  // namespace
+
+bool dos_is_83_name(const char* name) {
+    char fcb[FCB_LEN];
+    return fcb_name(name, fcb);
+}
+
+namespace {
+
 // A pattern in the same form: "*" fills the rest of its field with "?", a
 // field too long is cut, as DOS parses a search name.  "*" alone therefore
 // matches only names without an extension, and "*.*" every name.

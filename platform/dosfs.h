@@ -117,6 +117,10 @@ int dos_findfirst(const char* pattern, uint8_t mask, DosFind* f);
 int dos_findnext(DosFind* f);
 // DOS wildcard match of an 8.3 name (exposed for tests).
 bool dos_wildmatch(const char* pattern, const char* name);
+// A file name in DOS's 8.3 form: 1-8 characters, optionally a dot and 1-3
+// more, only characters DOS allows in names (no blank, wildcard, separator
+// or control character).  Device names pass: test them with dos_device_name.
+bool dos_is_83_name(const char* name);
 
 // --- disks ----------------------------------------------------------------
 // Free bytes on a drive (0 = current, 1 = A, ...), -1 when the drive is not
@@ -128,6 +132,66 @@ int dos_isremote(int drive, int* remote);
 // system says; -1 lets the file system decide again.  For a folder that
 // several users share on one host, and for tests.
 void dos_declare_remote(char letter, int remote);
+
+// --- saving files safely ----------------------------------------------------
+// A file is saved as a complete new copy written beside it, committed to the
+// disk and only then put in the file's place in one step, so that at every
+// moment the file's name holds the old contents or the new, never a part.
+// The copy gets the old file's mode, group and DOS attributes (a new file
+// the umask's mode).  While it is written its name is ".", the name of the
+// file it is to become, "~" and six capital letters or digits: no DOS name
+// has that form, so it never meets a file of the programs, and what a crash
+// leaves behind is known as that file's own (dos_save_leftovers).
+struct DosSave {
+    std::string host;         // the file saved (symbolic links followed)
+    std::string temp;         // the new copy until it takes the file's place
+    std::string backup;       // the backup to make, "" for none
+    FILE* f = nullptr;        // the stream on the new copy
+    int fd = -1;              // its descriptor (the stream's)
+    bool existed = false;     // there is a previous file
+    unsigned old_mode = 0;    // its mode bits, group and DOS attributes
+    unsigned old_gid = 0;
+    uint8_t old_attr = 0;
+    DosSave() = default;
+    DosSave(const DosSave&) = delete;
+    DosSave& operator=(const DosSave&) = delete;
+    ~DosSave();               // a save neither committed nor abandoned is abandoned
+};
+// Begin saving `path`: s->f is a binary stream on the new copy.  With
+// `backup` (a DOS path, or null), the previous file is to become the backup
+// once the new one is in place.  A device, a directory, a read-only file or
+// one another handle holds open is refused (DOSERR_ACCESS_DENIED).
+int dos_save_begin(const char* path, const char* backup, DosSave* s);
+// Finish: the copy is flushed, committed and closed, the previous file gets
+// the backup's name (replacing the old backup), the copy takes the file's
+// name, and the folder is committed.  A backup that cannot be made (the old
+// one read-only, held open, or the disk refusing) leaves the old backup as it
+// was and does not fail the save.  On failure the previous file is still in
+// place and the copy is gone, except when only the last step (committing the
+// folder) failed: the new file is then in place but perhaps not yet on disk.
+int dos_save_commit(DosSave* s);
+// Give up: the copy is closed and removed; the previous file stays as it was.
+void dos_save_abort(DosSave* s);
+// Remove what saves of `path` that a crash interrupted left behind: the
+// copies named after it (see above).  Only while the caller holds the file's
+// claim (dos_claim), so that no save still running can lose its copy.
+int dos_save_leftovers(const char* path);
+
+// --- claims -----------------------------------------------------------------
+// A file claimed by one program for as long as it has it open, against every
+// other program that claims it (on this machine or another that shares the
+// folder).  The claim is a lock on a companion file beside it (".", its name,
+// "~LCK"), which the system releases when the holder ends however it ends.
+struct DosClaim {
+    int fd = -1;          // the companion file, locked; -1 when nothing is held
+    std::string lock;     // its host path
+};
+// DOSERR_SHARING when another program holds the claim; other errors when
+// no claim can be taken here (a folder that cannot be written, a file system
+// without locks).
+int dos_claim(const char* path, DosClaim* c);
+// Release a claim (nothing when none is held).
+void dos_unclaim(DosClaim* c);
 
 // Extended attributes can be turned off to test the mode-bit fallback.
 void dos_use_xattr(bool on);

@@ -97,7 +97,7 @@ void frame_move(std::string* out, TermPen* pen, int row, int col) {
             consider(alt);
         }
         if (col > 0) {
-            alt = "\r";
+            alt.assign(1, '\r');
             append_csi(&alt, col, 'C');
             consider(alt);
         }

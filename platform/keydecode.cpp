@@ -29,6 +29,7 @@ namespace {
 
 constexpr size_t NOT_A_SEQUENCE = (size_t)-1;
 constexpr size_t SEQUENCE_MAX = 32;   // longer "sequences" are noise: dropped
+constexpr int PARAM_MAX = 999;        // a larger CSI parameter makes the sequence unknown
 
 KeyHit hit(uint8_t key, uint8_t mods = 0) {
     KeyHit h;
@@ -127,9 +128,14 @@ size_t decode_csi(const KbdProfile* p, const uint8_t* buf, size_t n, bool final,
     if (i > 2 && buf[2] >= 0x3C) return used;   // private forms (mouse, reports): not keys
     int par[4] = {0, 0, 0, 0}, np = 0;
     for (size_t k = 2; k < i && np < 4; k++) {
-        if (buf[k] >= '0' && buf[k] <= '9') par[np] = par[np] * 10 + (buf[k] - '0');
-        else if (buf[k] == ';') np++;
-        else break;
+        if (buf[k] >= '0' && buf[k] <= '9') {
+            par[np] = par[np] * 10 + (buf[k] - '0');
+            if (par[np] > PARAM_MAX) return used;   // no key has such a number
+        } else if (buf[k] == ';') {
+            np++;
+        } else {
+            break;
+        }
     }
     np++;
     uint8_t mods = np >= 2 ? xterm_mods(par[1]) : 0;

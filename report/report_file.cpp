@@ -3,9 +3,9 @@
 // 4096-byte io_buf; the header is built byte by byte at its named offsets.
 //
 // Saving never puts the previous report at risk: the new file is written
-// under a unique name in the report's directory, committed to the disk, and
-// only then renamed over the old one.  A failure anywhere leaves the old
-// file as it was.
+// beside the report under a name of its own, committed to the disk, and only
+// then renamed over the old one (the platform's safe save).  A failure
+// anywhere leaves the old file, and its backup, as they were.
 #include "report/report_file.h"
 
 #include <cstring>
@@ -71,14 +71,8 @@ int path_drive(const char* path) {
     return 'A' + getdrive();
 }
 
-// The directory part of a DOS path ("C:\DATA\", "C:", or "" for the current
-// directory), where the new file is written before it replaces the old.
-std::string path_dir(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    if (cut != std::string::npos) return path.substr(0, cut + 1);
-    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-    return "";
-}
+// The report's claim while this program has it open.
+DosClaim claim;
 
 // Step 2 of saving: room for the report on its drive, or the user's word to
 // go on without it.  0 abandon the save, 1 write.
@@ -176,9 +170,16 @@ int readall(FILE* f) {
 int writetable(FILE* f, int table) {
     for (const field_def* fd = form_tables[table]; fd->ftype != FT_END; fd++) {
         int len = value_len(*fd);
-        if (len && std::fwrite(fd->fval, 1, (size_t)len, f) != (size_t)len) return 0;
+        for (int i = 0; i < len; i++) {
+            // A value holds only what the editors let the user type; any
+            // other byte (a 0xFF would end the value for the reader) is
+            // stored as a blank, so that every report written reads back whole.
+            uint8_t c = (uint8_t)fd->fval[i];
+            if (c < 32 || c > 126) c = ' ';
+            if (std::putc(c, f) == EOF) return 0;
+            sum_byte(&rpt.s, c);
+        }
         if (std::putc(0, f) == EOF) return 0;
-        for (int i = 0; i < len; i++) sum_byte(&rpt.s, (uint8_t)fd->fval[i]);
     }
     return 1;
 }
@@ -246,33 +247,37 @@ int loadrpt(const char* path) {
     return ok ? 0 : 1;
 }
 
-int saverpt(const char* path) {
-    // The caller's path may live in a buffer that saving reuses.
-    std::string target = path;
+int saverpt(const char* path, const char* backup) {
+    if (!path) return 1;
+    // The caller's paths may live in a buffer that saving reuses.
+    std::string target = path, keep = backup ? backup : "";
     putstr(24, 0, "                      ", 11);
     putstr(24, 1, "Saving...", 5);
     if (!room_to_save(target.c_str())) return 0;
 
-    if (!dos_device_name(target.c_str()).empty()) return 1;
-    uint8_t attr = 0;
-    // A report the user marked read-only is not replaced.
-    if (dos_getattr(target.c_str(), &attr) == DOS_OK && (attr & DOSATTR_READONLY)) return 1;
-
-    int handle;
-    std::string temp;
-    if (dos_create_unique(path_dir(target).c_str(), 0, &handle, &temp) != DOS_OK) return 1;
-    dos_close(handle);
-    FILE* f = rpt_open(temp.c_str(), "wb");
-    bool ok = f && write_report(f) && dos_fcommit(f) == DOS_OK;
-    if (f && std::fclose(f) != 0) ok = false;
-    // The new file takes the old one's place in one step: at no moment is the
-    // report missing from its name.
-    if (ok && dos_replace(temp.c_str(), target.c_str()) == DOS_OK) return 0;
-    // The old report stays as it was, unless the failed rename took it
-    // already: then the unique file holds the only copy and is kept.
-    if (!ok || dos_exists(target.c_str())) dos_delete(temp.c_str());
-    return 1;
+    DosSave save;
+    if (dos_save_begin(target.c_str(), backup ? keep.c_str() : nullptr, &save) != DOS_OK) return 1;
+    if (lib.io_buf) std::setvbuf(save.f, (char*)lib.io_buf, _IOFBF, IO_BUF_SIZE);
+    if (!write_report(save.f)) {
+        dos_save_abort(&save);
+        return 1;
+    }
+    return dos_save_commit(&save) == DOS_OK ? 0 : 1;
 }
+
+int claimrpt(const char* path, const char* backup) {
+    int err = dos_claim(path, &claim);
+    if (err == DOSERR_SHARING) return 1;
+    // Only the holder of the claim may clear what crashed saves left: no
+    // other program can be in the middle of saving this report.
+    if (err == DOS_OK) {
+        dos_save_leftovers(path);
+        if (backup) dos_save_leftovers(backup);
+    }
+    return 0;
+}
+
+void releaserpt() { dos_unclaim(&claim); }
 
 int startrpt(const char* path, ResumeInfo* r) {
     r->pos_valid = 0;

@@ -68,7 +68,16 @@ extern ReportFile rpt;
 
 void makehdr();
 int loadrpt(const char* path);  // 0 ok, 1 failure
-int saverpt(const char* path);  // 0 ok (or abandoned), 1 failure
+// 0 ok (or abandoned), 1 failure.  With `backup`, the previous file becomes
+// the backup once the new report is in place (see dos_save_commit).
+int saverpt(const char* path, const char* backup = nullptr);
+// Claim the report for this program while it has it open (see dos_claim)
+// and remove what saves cut short by a crash left of it and of its backup
+// (null: none).  1 when another program holds it; 0 claimed, or no claim
+// can be taken where it lives (then nothing is removed).
+int claimrpt(const char* path, const char* backup = nullptr);
+// Let the report go (at the program's end).
+void releaserpt();
 // FORMENT's start-up load: 1 the report existed, 0 a new report.  `r` is
 // always filled (pos_valid 0 when no position was restored).
 int startrpt(const char* path, ResumeInfo* r);

@@ -45,6 +45,10 @@ endforeach()
 
 add_custom_target(payload DEPENDS ${kw_payload_files})
 add_dependencies(kwell payload)
+# Where a kwell that is neither installed nor in the build tree's bin/ finds
+# the payload (an installed kwell finds ../share/kwell first).
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/kwell/install.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  KWELL_BUILD_PAYLOAD="${PAYLOAD}")
 
 # The fragments of the other build tools.
 get_property(kw_targets_before DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)

@@ -133,7 +133,9 @@ Install::Install(Desk desk) {
     fs::create_directories(dir());
     fs::create_directories(runtime_dir());
     fs::create_directories(scratch());
-    RunResult r = run({"--init", dir().string()}, "", {{}, 60, false});
+    RunOptions init;
+    init.dump_area = false;
+    RunResult r = run({"--init", dir().string()}, "", init);
     if (r.exit_code != 0) ADD_FAILURE() << "kwell --init failed: " << r.err;
     register_program("AREATOOL", kw_binary("areatool"));
     if (desk == Desk::absent)

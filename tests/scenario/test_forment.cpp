@@ -131,11 +131,16 @@ TEST(Forment, AnUnreadableReportIsNeverOverwrittenUntilTheUserSaves) {
     inst.set_ini("block", "autosave", "1");  // would save at every page display
     const std::string junk = "this is not a report\x1a\x01\x02";
     inst.write(REPORT, junk);
-    // A new report opens; three pages on, back to the first field (N at
-    // the page end question) and leave without saving.
-    RunResult r = inst.run({"FORMENT", "TEST.704"}, "PgDn PgDn PgDn \"N\" Esc \"Y\"");
+    // The user is told first; a key, and a new report opens; three pages
+    // on, back to the first field (N at the page end question) and leave
+    // without saving.
+    RunResult r = inst.run({"FORMENT", "TEST.704"}, "Enter PgDn PgDn PgDn \"N\" Esc \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.screens.front().row(0).substr(0, 5), "A-1-1");
+    ASSERT_GE(r.screens.size(), 2u);
+    EXPECT_EQ(r.screens[0].row(23), "Cannot read TEST.704: it opens as a new report.");
+    EXPECT_EQ(r.screens[0].row(24), "The file is kept as it is until you save.  Press a key.");
+    EXPECT_EQ(r.screens[1].row(0).substr(0, 5), "A-1-1");
+    EXPECT_FALSE(r.screens[1].has("Cannot read"));
     EXPECT_TRUE(r.screen_has("C-1-1"));
     EXPECT_TRUE(r.screen_has("Exit Without Saving? (Y/N)"));
     EXPECT_EQ(inst.read(REPORT), junk);

@@ -37,8 +37,6 @@ head -c 5 "$REPORT" | grep -q "704:" || fail "no form tag"
 tr '\0' '\n' < "$REPORT" | grep -q "F-2024-17" || fail "file number missing"
 tr '\0' '\n' < "$REPORT" | grep -qx "     85000" || fail "loan amount not formatted in its 10 places"
 
-$T kill-server
-rm -f "$WORK/rc"
 start "cd inst && '$KWELL' FORMENT OAK.704"
 wait_for "**** RECONCILIATION ****"
 row 0 | grep -q "^H-1-" || fail "did not resume in H: $(row 0)"

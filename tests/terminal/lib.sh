@@ -6,11 +6,29 @@
 BUILD=$(cd "$1" && pwd)
 KWELL="$BUILD/bin/kwell"
 WORK=$(mktemp -d /tmp/kwterm-XXXXXX)
-SOCK="kwterm$$"
-T="tmux -L $SOCK -f /dev/null"
+
+# Each window gets a server of its own on a fresh socket in $WORK, so that a
+# new window never meets a server that is still going away.  $T is the
+# tmux command of the current one.
+SERVERS=0
+SOCK="$WORK/tmux-0"
+T="tmux -S $SOCK -f /dev/null"
+
+# End the current server (and the programs in its window), wait until it
+# has gone and remove its socket.
+stop_server() {
+    pid=$($T display-message -p '#{pid}' 2>/dev/null)
+    $T kill-server 2>/dev/null
+    i=0
+    while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    rm -f "$SOCK" "$WORK/rc"
+}
 
 cleanup() {
-    $T kill-server 2>/dev/null
+    stop_server
     rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
@@ -22,9 +40,14 @@ fail() {
     exit 1
 }
 
-# Start a command in a fresh 80 x 25 window.  The command's exit status is
-# written to $WORK/rc when it ends.
+# Start a command in a fresh 80 x 25 window, on a new server (a window
+# still open is closed first).  The command's exit status is written to
+# $WORK/rc when it ends.
 start() {
+    stop_server
+    SERVERS=$((SERVERS + 1))
+    SOCK="$WORK/tmux-$SERVERS"
+    T="tmux -S $SOCK -f /dev/null"
     $T new-session -d -s t -x 80 -y 25 "cd '$WORK' && $*; echo \$? > '$WORK/rc'; sleep 30"
     $T set-option -g status off >/dev/null
     $T set-option -g escape-time 10 >/dev/null

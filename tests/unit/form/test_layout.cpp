@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "form/page_index.h"
 #include "form/tables.h"
 
 namespace {
@@ -25,10 +26,6 @@ struct Claim {
     Kind kind;
     int owner;  // label or field index
 };
-
-bool is_grid(int page) {
-    return (page >= 5 && page <= 8) || (page >= 10 && page <= 12);
-}
 
 bool is_box_type(int t) {
     return t == HOT_BOX || t == CHECK_GROUP || t == RATING_GROUP || t == CHECK_ITEM ||
@@ -148,7 +145,7 @@ struct Page {
         for (int i = 0; i < field_count(); i++) {
             const field_def& f = field(i);
             int t = field_type(f.ftype);
-            if (!is_grid(index) && *f.label)
+            if (!is_grid_page(index) && *f.label)
                 put_text(f.lrow, f.lcol, f.label, FLABEL, i, field_name(i) + "'s label");
             std::vector<std::pair<int, int>> v;
             std::vector<int> marks;
@@ -156,7 +153,7 @@ struct Page {
             for (auto [r, c] : v)
                 put(r, c, t == RATING_GROUP && c != f.fcol ? shown[r][c] : '_', VALUE, i,
                     field_name(i));
-            if (is_grid(index)) continue;
+            if (is_grid_page(index)) continue;
             const text_geom& g = def.geoms[f.fsel];
             for (size_t m = 0; m < marks.size(); m++)
                 put(marks[m], g.cont_col - 1, m % 2 ? '-' : '+', MARGIN, i,
@@ -168,7 +165,7 @@ struct Page {
         return c.kind == STATIC && strcmp(def.labels[c.owner].text, text) == 0;
     }
     bool is_title(const Claim& c) const {
-        return c.kind == STATIC && !is_grid(index) && (c.owner == 0 || c.owner == 1);
+        return c.kind == STATIC && !is_grid_page(index) && (c.owner == 0 || c.owner == 1);
     }
     // A label that the form itself puts on a line: the grid's line patches
     // and help line background, the titles on the frame of pages whose
@@ -176,8 +173,8 @@ struct Page {
     bool may_cover_lines(const Claim& c) const {
         if (c.kind != STATIC) return false;
         const label_def& l = def.labels[c.owner];
-        if (is_grid(index)) return strlen(l.text) == 1 ? (uint8_t)l.text[0] >= 0xB3 : l.row == 23;
-        return c.owner == 1 || (index == 23 && l.row == 23);
+        if (is_grid_page(index)) return strlen(l.text) == 1 ? (uint8_t)l.text[0] >= 0xB3 : l.row == 23;
+        return c.owner == 1 || (index == PAGE_Q1 && l.row == 23);
     }
     std::string who(const Claim& c) const {
         switch (c.kind) {
@@ -240,7 +237,7 @@ struct Page {
     }
 
     void check_places() {
-        bool grid = is_grid(index);
+        bool grid = is_grid_page(index);
         for (int r = 0; r < ROWS; r++)
             for (int c = 0; c < COLS; c++)
                 for (const Claim& k : cells[r][c]) {
@@ -290,7 +287,7 @@ struct Page {
     // A label stands left of its value on the same row with a blank
     // between them, or above it.
     void check_labels() {
-        if (is_grid(index)) return;
+        if (is_grid_page(index)) return;
         for (int i = 0; i < field_count(); i++) {
             const field_def& f = field(i);
             if (!*f.label) continue;
@@ -352,10 +349,19 @@ struct Page {
     };
     std::vector<std::vector<Block>> reading_blocks() const {
         int n = field_count();
-        if (is_grid(index))
-            return {{{0, 19}, {20, 54}, {55, 89}, {90, 124}},
-                    {{125, 125}, {126, 129}, {130, 133}, {134, 137}}};
-        if (index >= 20 && index <= 22)  // photo pages: one column per photo
+        if (is_grid_page(index)) {
+            // The grid's columns, then its summary box: the subject's price
+            // and one block per comparable.
+            std::vector<Block> columns, summary = {{GRID_SUMMARY_FIELD, GRID_SUMMARY_FIELD}};
+            for (int c = GRID_SUBJECT; c <= GRID_COLUMNS; c++)
+                columns.push_back({grid_first_field(c), grid_last_field(c)});
+            for (int k = 0; k < 3; k++) {
+                int first = GRID_SUMMARY_FIELD + 1 + GRID_SUMMARY_PER_COMPARABLE * k;
+                summary.push_back({first, first + GRID_SUMMARY_PER_COMPARABLE - 1});
+            }
+            return {columns, summary};
+        }
+        if (index >= PAGE_P1 && index <= PAGE_P3)  // photo pages: one column per photo
             return {{{0, 6}}, {{7, 18}, {19, 30}, {31, 42}}};
         return {{{0, n - 1}}};
     }
@@ -457,7 +463,7 @@ TEST(Layout, EveryPageFollowsTheRulesOfASoundForm) {
 TEST(Layout, MultiRowAreasKeepTheirMarginColumnFree) {
     // The area of B-2-13 takes rows 14-20 at columns 16-61, with the margin
     // marks at column 15 of rows 15-20: nothing else may stand there.
-    Page b2(2);
+    Page b2(PAGE_B2);
     for (int r = 14; r <= 20; r++)
         for (int c = 15; c <= 61; c++) {
             if (r == 14 && c == 15) continue;
@@ -466,7 +472,7 @@ TEST(Layout, MultiRowAreasKeepTheirMarginColumnFree) {
             EXPECT_EQ(b2.cells[r][c][0].kind, c == 15 ? MARGIN : VALUE);
         }
     // The check itself: a label put on a margin mark is found.
-    Page c2(4);
+    Page c2(PAGE_C2);
     c2.put_text(16, 15, "x", FLABEL, 0, "probe");
     bool found = false;
     for (const std::string& f : c2.check()) found |= f.find("margin mark") != std::string::npos;
@@ -481,17 +487,17 @@ TEST(Layout, TheChecksFindFaults) {
         int frow, fcol;
         const char* fault;
     } probes[] = {
-        {0, 1, 4, 20, "share"},            // Census Tract onto File Number
-        {3, 0, 21, 22, "message row 23"},  // C-1 year on the frame line and below
-        {1, 1, 5, 44, "caption"},          // Suburban's box next to nothing
-        {18, 8, 8, 3, "reading order"},    // an invoice detail line above its predecessor
+        {PAGE_A1, 1, 4, 20, "share"},            // Census Tract onto File Number
+        {PAGE_C1, 0, 21, 22, "message row 23"},  // C-1 year on the frame line and below
+        {PAGE_B1, 1, 5, 44, "caption"},          // Suburban's box next to nothing
+        {PAGE_M1, 8, 8, 3, "reading order"},     // an invoice detail line above its predecessor
     };
     for (const Probe& pr : probes) {
         field_def& f = page_table[pr.page].fields[pr.field];
         field_def saved = f;
         f.frow = static_cast<uint8_t>(pr.frow);
         f.fcol = static_cast<uint8_t>(pr.fcol);
-        if (pr.page == 3) f.lrow = 23;
+        if (pr.page == PAGE_C1) f.lrow = 23;
         Page page(pr.page);
         std::vector<std::string> faults = page.check();
         f = saved;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "form/page_index.h"
 #include "form/tables.h"
 
 namespace {
@@ -25,23 +26,40 @@ TEST(Tables, PageOrderLettersAndSections) {
     std::string letters;
     for (const page_def& p : page_table) letters += p.letter;
     EXPECT_EQ(letters, "ABBCCDEFGHIJKLLLLLMOPPPQR");
-    // The first part's pages 0-9 hold the sections "ABCDEFGH" (B and C
-    // with two pages), the second part's pages 10-24 one letter a page.
+    // The first part's pages hold the sections "ABCDEFGH" (B and C with
+    // two pages), the second part's pages one letter a page.
     std::string sections;
-    for (int p = 0; p < 10; p++)
+    for (int p = 0; p < SECOND_PART_PAGE; p++)
         if (sections.empty() || sections.back() != letters[p]) sections += letters[p];
     EXPECT_EQ(sections, FIRST_PART_LETTERS);
-    EXPECT_EQ(letters.substr(10), SECOND_PART_LETTERS);
+    EXPECT_EQ(letters.substr(SECOND_PART_PAGE), SECOND_PART_LETTERS);
+
+    // The named page indices: each names its page's code prefix.
+    struct Named {
+        int page;
+        const char* prefix;
+    } named[] = {
+        {PAGE_A1, "A-1"}, {PAGE_B1, "B-1"}, {PAGE_B2, "B-2"}, {PAGE_C1, "C-1"}, {PAGE_C2, "C-2"},
+        {PAGE_D1, "D-1"}, {PAGE_E1, "E-1"}, {PAGE_F1, "F-1"}, {PAGE_G1, "G-1"}, {PAGE_H1, "H-1"},
+        {PAGE_I1, "I-1"}, {PAGE_J1, "J-1"}, {PAGE_K1, "K-1"}, {PAGE_L1, "L-1"}, {PAGE_L2, "L-2"},
+        {PAGE_L3, "L-3"}, {PAGE_L4, "L-4"}, {PAGE_L5, "L-5"}, {PAGE_M1, "M-1"}, {PAGE_O1, "O-1"},
+        {PAGE_P1, "P-1"}, {PAGE_P2, "P-2"}, {PAGE_P3, "P-3"}, {PAGE_Q1, "Q-1"}, {PAGE_R1, "R-1"},
+    };
+    for (const Named& n : named) {
+        char code[FIELD_CODE_SIZE];
+        field_code(n.page, 0, code);
+        EXPECT_EQ(std::string(code, 3), n.prefix) << n.page;
+    }
 
     const int in_section[NUM_PAGES] = {1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1,
                                        1, 2, 3, 4, 5, 1, 1, 1, 2, 3, 1, 1};
     for (int p = 0; p < NUM_PAGES; p++) EXPECT_EQ(page_number_in_section(p), in_section[p]) << p;
 
-    EXPECT_EQ(first_page_of('A'), 0);
-    EXPECT_EQ(first_page_of('C'), 3);
-    EXPECT_EQ(first_page_of('L'), 13);
-    EXPECT_EQ(first_page_of('P'), 20);
-    EXPECT_EQ(first_page_of('R'), 24);
+    EXPECT_EQ(first_page_of('A'), PAGE_A1);
+    EXPECT_EQ(first_page_of('C'), PAGE_C1);
+    EXPECT_EQ(first_page_of('L'), PAGE_L1);
+    EXPECT_EQ(first_page_of('P'), PAGE_P1);
+    EXPECT_EQ(first_page_of('R'), PAGE_R1);
     EXPECT_EQ(first_page_of('N'), NUM_PAGES);  // there is no section N
     EXPECT_EQ(first_page_of('Z'), NUM_PAGES);
 
@@ -52,7 +70,7 @@ TEST(Tables, PageOrderLettersAndSections) {
         EXPECT_EQ(n, 0);
         EXPECT_EQ(page_number_in_section(p), 0);
         EXPECT_EQ(page_table_index(p), -1);
-        char code[12] = "x";
+        char code[FIELD_CODE_SIZE] = "x";
         field_code(p, 0, code);
         EXPECT_STREQ(code, "");
     }
@@ -82,22 +100,21 @@ TEST(Tables, TwentyDistinctTablesOf625FieldsInReportOrder) {
 TEST(Tables, PagesShowingOneTableShareItsRecordsLabelsAndGeometries) {
     // D-1-24 and E-1-24 are one and the same field.
     EXPECT_EQ(&field_of(page_of("D-1"), 24), &field_of(page_of("E-1"), 24));
-    for (int p = 6; p <= 8; p++) {
-        EXPECT_EQ(page_table[p].fields, page_table[5].fields);
-        EXPECT_EQ(page_table[p].labels, page_table[5].labels);
-        EXPECT_EQ(page_table[p].geoms, page_table[5].geoms);
-        EXPECT_EQ(page_table[p].frame, page_table[5].frame);
+    for (int p = PAGE_E1; p <= PAGE_G1; p++) {
+        EXPECT_EQ(page_table[p].fields, page_table[PAGE_D1].fields);
+        EXPECT_EQ(page_table[p].labels, page_table[PAGE_D1].labels);
+        EXPECT_EQ(page_table[p].geoms, page_table[PAGE_D1].geoms);
+        EXPECT_EQ(page_table[p].frame, page_table[PAGE_D1].frame);
     }
-    for (int p = 11; p <= 12; p++) {
-        EXPECT_EQ(page_table[p].fields, page_table[10].fields);
-        EXPECT_EQ(page_table[p].labels, page_table[10].labels);
-        EXPECT_EQ(page_table[p].geoms, page_table[10].geoms);
+    for (int p = PAGE_J1; p <= PAGE_K1; p++) {
+        EXPECT_EQ(page_table[p].fields, page_table[PAGE_I1].fields);
+        EXPECT_EQ(page_table[p].labels, page_table[PAGE_I1].labels);
+        EXPECT_EQ(page_table[p].geoms, page_table[PAGE_I1].geoms);
     }
     // The second grid has its own labels (its column heads differ).
-    EXPECT_NE(page_table[10].labels, page_table[5].labels);
-    // Pages with tables of their own have geometries of their own: the
-    // work element 0 is rebuilt per page.
-    for (int p = 13; p < NUM_PAGES; p++)
+    EXPECT_NE(page_table[PAGE_I1].labels, page_table[PAGE_D1].labels);
+    // Pages with tables of their own have geometries of their own.
+    for (int p = PAGE_L1; p < NUM_PAGES; p++)
         for (int q = 0; q < p; q++) {
             if (page_table[p].fields == page_table[q].fields) continue;
             EXPECT_NE(page_table[p].geoms, page_table[q].geoms) << p << " " << q;
@@ -109,12 +126,13 @@ TEST(Tables, FieldCodes) {
         int page, index;
         const char* code;
     } cases[] = {
-        {0, 0, "A-1-1"},    {2, 12, "B-2-13"},   {4, 12, "C-2-13"},    {5, 23, "D-1-24"},
-        {6, 23, "E-1-24"},  {8, 124, "G-1-125"}, {12, 137, "K-1-138"}, {17, 0, "L-5-1"},
-        {22, 42, "P-3-43"}, {23, 3, "Q-1-4"},    {24, 19, "R-1-20"},
+        {PAGE_A1, 0, "A-1-1"},    {PAGE_B2, 12, "B-2-13"},  {PAGE_C2, 12, "C-2-13"},
+        {PAGE_D1, 23, "D-1-24"},  {PAGE_E1, 23, "E-1-24"},  {PAGE_G1, 124, "G-1-125"},
+        {PAGE_K1, 137, "K-1-138"}, {PAGE_L5, 0, "L-5-1"},   {PAGE_P3, 42, "P-3-43"},
+        {PAGE_Q1, 3, "Q-1-4"},    {PAGE_R1, 19, "R-1-20"},
     };
     for (const Case& c : cases) {
-        char code[12];
+        char code[FIELD_CODE_SIZE];
         field_code(c.page, c.index, code);
         EXPECT_STREQ(code, c.code);
     }
@@ -354,12 +372,12 @@ TEST(Tables, EveryFieldHasItsCatalogueTypeWidthAttributeAndSelector) {
 }
 
 TEST(Tables, ComparableColumnsAreLaidOutAlike) {
-    const field_def* g = page_table[5].fields;
+    const field_def* g = page_table[PAGE_D1].fields;
     for (int k = 1; k < 3; k++)
-        for (int i = 20; i < 55; i++) {
+        for (int i = grid_first_field(2); i <= grid_last_field(2); i++) {
             const field_def& a = g[i];
-            const field_def& b = g[i + 35 * k];
-            SCOPED_TRACE(i + 35 * k + 1);
+            const field_def& b = g[i + GRID_COMPARABLE_FIELDS * k];
+            SCOPED_TRACE(i + GRID_COMPARABLE_FIELDS * k + 1);
             EXPECT_EQ(b.ftype, a.ftype);
             EXPECT_EQ(b.flen, a.flen);
             EXPECT_EQ(b.fattr, a.fattr);
@@ -370,11 +388,11 @@ TEST(Tables, ComparableColumnsAreLaidOutAlike) {
 }
 
 TEST(Tables, SecondGridDiffersOnlyInItsDisplayedSubject) {
-    const field_def* g1 = page_table[5].fields;
-    const field_def* g2 = page_table[10].fields;
-    for (int i = 0; i < 138; i++) {
+    const field_def* g1 = page_table[PAGE_D1].fields;
+    const field_def* g2 = page_table[PAGE_I1].fields;
+    for (int i = 0; i < GRID_FIELDS; i++) {
         SCOPED_TRACE(i + 1);
-        bool copied_subject = i < 20 && i != 12;
+        bool copied_subject = i <= grid_last_field(GRID_SUBJECT) && field_type(g1[i].ftype) != HIDDEN;
         EXPECT_EQ(g2[i].ftype, copied_subject ? uint8_t{DISPLAY} : g1[i].ftype);
         EXPECT_EQ(g2[i].flen, g1[i].flen);
         EXPECT_EQ(g2[i].fattr, g1[i].fattr);
@@ -385,16 +403,16 @@ TEST(Tables, SecondGridDiffersOnlyInItsDisplayedSubject) {
 }
 
 TEST(Tables, PhotoPagesHaveIdenticalTablesOfTheirOwn) {
-    for (int p = 21; p <= 22; p++)
+    for (int p = PAGE_P2; p <= PAGE_P3; p++)
         for (int i = 0; i <= 43; i++) {
-            const field_def& a = page_table[20].fields[i];
+            const field_def& a = page_table[PAGE_P1].fields[i];
             const field_def& b = page_table[p].fields[i];
             EXPECT_EQ(memcmp(&a, &b, sizeof a), 0) << p << " " << i;
         }
 }
 
 TEST(Tables, GridHelpLinesNameEachRowOfTheColumn) {
-    const field_def* g = page_table[5].fields;
+    const field_def* g = page_table[PAGE_D1].fields;
     struct Case {
         int number;
         const char* help;
@@ -413,49 +431,81 @@ TEST(Tables, GridHelpLinesNameEachRowOfTheColumn) {
         {55, "*** Other ***"},
     };
     for (const Case& c : cases) EXPECT_STREQ(g[c.number - 1].label, c.help) << c.number;
-    for (int i = 0; i < 138; i++) {
+    for (int i = 0; i < GRID_FIELDS; i++) {
         EXPECT_EQ(g[i].lrow, 23) << i;
         if (!*g[i].label) continue;
         EXPECT_EQ(g[i].lcol, (80 - static_cast<int>(strlen(g[i].label))) / 2) << i;
     }
 }
 
-// The navigation's grid column tables, indexed by grid_column 1-4: a
-// column's first and last field index and its head's label index.
-const int grid_first_field[5] = {0, 0, 20, 55, 90};
-const int grid_last_field[5] = {0, 19, 54, 89, 124};
-const int grid_header_label[5] = {0, 8, 9, 10, 11};
+TEST(Tables, GridColumnBoundsMatchTheGridTables) {
+    // Each column's first and last field by the codes of the form (the
+    // subject is D-1-1 to D-1-20, comparable 1 E-1-21 to E-1-55, ...) and
+    // the page that shows it, in either grid.
+    struct Column {
+        int column;
+        const char* first;
+        const char* last;
+        const char* head1;
+        const char* head2;
+    } columns[] = {
+        {1, "D-1-1", "D-1-20", "SUBJECT", "SUBJECT"},
+        {2, "E-1-21", "E-1-55", "COMPARABLE NO. 1", "COMPARABLE NO. 4"},
+        {3, "F-1-56", "F-1-90", "COMPARABLE NO. 2", "COMPARABLE NO. 5"},
+        {4, "G-1-91", "G-1-125", "COMPARABLE NO. 3", "COMPARABLE NO. 6"},
+    };
+    for (const Column& col : columns) {
+        int c = col.column;
+        SCOPED_TRACE(c);
+        int page = first_grid_page(c);
+        EXPECT_EQ(grid_column_of_page(page), c);
+        char code[FIELD_CODE_SIZE];
+        field_code(page, grid_first_field(c), code);
+        EXPECT_STREQ(code, col.first);
+        field_code(page, grid_last_field(c), code);
+        EXPECT_STREQ(code, col.last);
+        EXPECT_EQ(grid_column_of_field(grid_first_field(c)), c);
+        EXPECT_EQ(grid_column_of_field(grid_last_field(c)), c);
+        if (c > GRID_SUBJECT) {
+            EXPECT_EQ(grid_first_field(c), grid_last_field(c - 1) + 1);
+            EXPECT_EQ(grid_column_of_page(second_grid_page(c)), c);
+            EXPECT_EQ(page_table[second_grid_page(c)].letter, 'I' + c - 2);
+        }
+        EXPECT_STREQ(page_table[PAGE_D1].labels[grid_header_label(c)].text, col.head1);
+        EXPECT_STREQ(page_table[PAGE_I1].labels[grid_header_label(c)].text, col.head2);
+    }
+    EXPECT_EQ(GRID_LAST_COLUMN_FIELD, grid_last_field(GRID_COLUMNS));
+    for (int page = 0; page < NUM_PAGES; page++) {
+        bool grid = page_table[page].fields == page_table[PAGE_D1].fields ||
+                    page_table[page].fields == page_table[PAGE_I1].fields;
+        EXPECT_EQ(is_grid_page(page), grid) << page;
+        EXPECT_EQ(grid_column_of_page(page) != 0, grid) << page;
+    }
 
-TEST(Tables, GridColumnTablesMatchTheGridTables) {
-    for (int page : {5, 10}) {
+    for (int page : {PAGE_D1, PAGE_I1}) {
         const field_def* g = page_table[page].fields;
         const label_def* labels = page_table[page].labels;
-        for (int c = 1; c <= 4; c++) {
+        for (int c = GRID_SUBJECT; c <= GRID_COLUMNS; c++) {
             SCOPED_TRACE(c);
             int left = c == 1 ? 0 : 14 + 22 * (c - 2);
             int right = c == 1 ? 12 : left + 20;
             // A column runs from the first address line to the last
             // "other" field, and all its fields stand in its screen columns.
-            EXPECT_EQ(g[grid_first_field[c]].frow, 2);
-            EXPECT_EQ(g[grid_last_field[c]].frow, 19);
-            for (int i = grid_first_field[c]; i <= grid_last_field[c]; i++) {
+            EXPECT_EQ(g[grid_first_field(c)].frow, 2);
+            EXPECT_EQ(g[grid_last_field(c)].frow, 19);
+            for (int i = grid_first_field(c); i <= grid_last_field(c); i++) {
                 EXPECT_GE(g[i].fcol, left) << i;
                 EXPECT_LE(g[i].fcol + g[i].flen - 1, right) << i;
             }
-            if (c > 1) {
-                EXPECT_EQ(grid_first_field[c], grid_last_field[c - 1] + 1);
-            }
-            const label_def& head = labels[grid_header_label[c]];
+            const label_def& head = labels[grid_header_label(c)];
             EXPECT_EQ(head.row, 1);
             EXPECT_EQ(head.colour, 1);
             EXPECT_GE(head.col, left);
         }
-        EXPECT_STREQ(labels[8].text, "SUBJECT");
+        // Behind the last column only the summary box's computed fields.
+        for (int i = GRID_SUMMARY_FIELD; i < GRID_FIELDS; i++)
+            EXPECT_EQ(field_type(g[i].ftype), CALC) << i;
     }
-    EXPECT_STREQ(page_table[5].labels[9].text, "COMPARABLE NO. 1");
-    EXPECT_STREQ(page_table[5].labels[11].text, "COMPARABLE NO. 3");
-    EXPECT_STREQ(page_table[10].labels[9].text, "COMPARABLE NO. 4");
-    EXPECT_STREQ(page_table[10].labels[11].text, "COMPARABLE NO. 6");
 }
 
 TEST(Tables, TextAreaGeometries) {
@@ -499,8 +549,8 @@ TEST(Tables, TextAreaGeometries) {
         EXPECT_EQ((g.maxlen - g.first_len) % g.cont_len, 0);
         EXPECT_EQ(g.row + rows, c.last_row);
     }
-    // Element 0 of every page is the zeroed work element, and no other
-    // field selects a geometry.
+    // Element 0 of every page stands for "one row" (fsel 0) and stays
+    // zeroed: one-row fields are laid out from the field itself.
     for (int p = 0; p < NUM_PAGES; p++) {
         const text_geom& w = page_table[p].geoms[0];
         EXPECT_EQ(w.maxlen | w.row | w.col | w.first_len | w.first_row_len | w.cont_row |
@@ -580,10 +630,10 @@ TEST(Tables, Frames) {
         int first, last;
         frame_rect f;
     } cases[] = {
-        {0, 0, {2, 0, 23, 79}},   {1, 2, {3, 0, 22, 79}},   {3, 4, {4, 0, 21, 79}},
-        {5, 8, {20, 0, 23, 79}},  {9, 9, {2, 0, 23, 79}},   {10, 12, {20, 0, 23, 79}},
-        {13, 17, {2, 0, 23, 79}}, {18, 18, {1, 0, 23, 79}}, {19, 19, {2, 0, 23, 79}},
-        {20, 22, {1, 0, 23, 79}}, {23, 24, {2, 0, 23, 79}},
+        {PAGE_A1, PAGE_A1, {2, 0, 23, 79}},   {PAGE_B1, PAGE_B2, {3, 0, 22, 79}},   {PAGE_C1, PAGE_C2, {4, 0, 21, 79}},
+        {PAGE_D1, PAGE_G1, {20, 0, 23, 79}},  {PAGE_H1, PAGE_H1, {2, 0, 23, 79}},   {PAGE_I1, PAGE_K1, {20, 0, 23, 79}},
+        {PAGE_L1, PAGE_L5, {2, 0, 23, 79}}, {PAGE_M1, PAGE_M1, {1, 0, 23, 79}}, {PAGE_O1, PAGE_O1, {2, 0, 23, 79}},
+        {PAGE_P1, PAGE_P3, {1, 0, 23, 79}}, {PAGE_Q1, PAGE_R1, {2, 0, 23, 79}},
     };
     for (const Case& c : cases)
         for (int p = c.first; p <= c.last; p++)
@@ -599,68 +649,68 @@ struct Caption {
 };
 
 const Caption CAPTIONS[] = {
-    {0, 1, 27, "**** BORROWER/SUBJECT ****", 0},
-    {1, 1, 29, "**** NEIGHBORHOOD ****", 0},
-    {3, 1, 27, "**** SUBJECT PROPERTY ****", 0},
-    {9, 1, 28, "**** RECONCILIATION ****", 0},
-    {13, 1, 26, "*** Additional Comments ***", 0},
-    {18, 1, 32, "*** Invoice ***", 0},
-    {19, 1, 25, "*** LETTER OF TRANSMITTAL ***", 0},
-    {20, 1, 30, "*** PAGE LAYOUT ***", 0},
-    {23, 1, 30, "*** PAGE LAYOUT ***", 0},
-    {24, 1, 33, "*** CUSTOM ***", 0},
-    {0, 14, 43, "$", 1},
-    {0, 15, 30, "$", 1},
-    {0, 14, 75, "Mos.", 1},
-    {0, 18, 50, "Yes", 1},
-    {0, 18, 57, "No", 1},
-    {0, 21, 58, "Yes", 1},
-    {0, 21, 65, "No", 1},
-    {0, 21, 11, "Sq. Ft.", 1},
-    {1, 4, 22, "1", 1},
-    {1, 4, 39, "2", 1},
-    {1, 4, 54, "3", 1},
-    {1, 4, 70, "4", 1},
-    {2, 4, 50, "G", 1},
-    {2, 4, 62, "P", 1},
-    {2, 5, 58, "3", 1},
-    {3, 6, 20, "19", 1},
-    {3, 14, 71, "No", 1},
-    {3, 14, 76, "Yes", 1},
-    {4, 6, 3, "PROPERTY RATING", 1},
-    {4, 6, 56, "F", 1},
-    {4, 7, 44, "1", 1},
-    {4, 7, 62, "4", 1},
-    {5, 0, 14, "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)", 0},
-    {10, 0, 14, "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)", 0},
-    {5, 1, 3, "SUBJECT", 1},
-    {5, 1, 38, "COMPARABLE NO. 2", 1},
-    {5, 4, 0, "N/A          ", 2},
-    {5, 5, 36, "N/A        ", 2},
-    {5, 5, 70, "$", 1},
-    {5, 21, 59, "GROSS", 1},
-    {5, 21, 66, "NET", 1},
-    {5, 21, 71, "$", 1},
-    {5, 22, 3, "$", 1},
-    {5, 22, 41, "%", 1},
-    {5, 22, 47, "%", 1},
-    {5, 22, 49, "$", 1},
-    {5, 20, 35, "\xC5", 3},
-    {5, 1, 57, "\xB3", 3},
-    {10, 1, 60, "COMPARABLE NO. 6", 1},
-    {9, 13, 26, "$", 1},
-    {9, 14, 51, "19", 1},
-    {9, 20, 36, "19", 1},
-    {9, 22, 2, "Report Status:", 1},
-    {18, 16, 50, "%", 1},
-    {18, 17, 39, "Amount Due:", 1},
-    {19, 3, 2, "LETTER OF TRANSMITTAL", 0},
-    {19, 16, 2, "STATIONERY HEADING & FOOTING TEXT", 0},
-    {21, 4, 24, "1 Photo", 1},
-    {21, 7, 24, "Stationery", 1},
-    {22, 5, 50, "4.0 x 6.0 inch photos", 1},
-    {23, 4, 2, "Market Grid Options", 1},
-    {23, 23, 30, "F1 to Return to Menu", 1},
+    {PAGE_A1, 1, 27, "**** BORROWER/SUBJECT ****", 0},
+    {PAGE_B1, 1, 29, "**** NEIGHBORHOOD ****", 0},
+    {PAGE_C1, 1, 27, "**** SUBJECT PROPERTY ****", 0},
+    {PAGE_H1, 1, 28, "**** RECONCILIATION ****", 0},
+    {PAGE_L1, 1, 26, "*** Additional Comments ***", 0},
+    {PAGE_M1, 1, 32, "*** Invoice ***", 0},
+    {PAGE_O1, 1, 25, "*** LETTER OF TRANSMITTAL ***", 0},
+    {PAGE_P1, 1, 30, "*** PAGE LAYOUT ***", 0},
+    {PAGE_Q1, 1, 30, "*** PAGE LAYOUT ***", 0},
+    {PAGE_R1, 1, 33, "*** CUSTOM ***", 0},
+    {PAGE_A1, 14, 43, "$", 1},
+    {PAGE_A1, 15, 30, "$", 1},
+    {PAGE_A1, 14, 75, "Mos.", 1},
+    {PAGE_A1, 18, 50, "Yes", 1},
+    {PAGE_A1, 18, 57, "No", 1},
+    {PAGE_A1, 21, 58, "Yes", 1},
+    {PAGE_A1, 21, 65, "No", 1},
+    {PAGE_A1, 21, 11, "Sq. Ft.", 1},
+    {PAGE_B1, 4, 22, "1", 1},
+    {PAGE_B1, 4, 39, "2", 1},
+    {PAGE_B1, 4, 54, "3", 1},
+    {PAGE_B1, 4, 70, "4", 1},
+    {PAGE_B2, 4, 50, "G", 1},
+    {PAGE_B2, 4, 62, "P", 1},
+    {PAGE_B2, 5, 58, "3", 1},
+    {PAGE_C1, 6, 20, "19", 1},
+    {PAGE_C1, 14, 71, "No", 1},
+    {PAGE_C1, 14, 76, "Yes", 1},
+    {PAGE_C2, 6, 3, "PROPERTY RATING", 1},
+    {PAGE_C2, 6, 56, "F", 1},
+    {PAGE_C2, 7, 44, "1", 1},
+    {PAGE_C2, 7, 62, "4", 1},
+    {PAGE_D1, 0, 14, "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)", 0},
+    {PAGE_I1, 0, 14, "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)", 0},
+    {PAGE_D1, 1, 3, "SUBJECT", 1},
+    {PAGE_D1, 1, 38, "COMPARABLE NO. 2", 1},
+    {PAGE_D1, 4, 0, "N/A          ", 2},
+    {PAGE_D1, 5, 36, "N/A        ", 2},
+    {PAGE_D1, 5, 70, "$", 1},
+    {PAGE_D1, 21, 59, "GROSS", 1},
+    {PAGE_D1, 21, 66, "NET", 1},
+    {PAGE_D1, 21, 71, "$", 1},
+    {PAGE_D1, 22, 3, "$", 1},
+    {PAGE_D1, 22, 41, "%", 1},
+    {PAGE_D1, 22, 47, "%", 1},
+    {PAGE_D1, 22, 49, "$", 1},
+    {PAGE_D1, 20, 35, "\xC5", 3},
+    {PAGE_D1, 1, 57, "\xB3", 3},
+    {PAGE_I1, 1, 60, "COMPARABLE NO. 6", 1},
+    {PAGE_H1, 13, 26, "$", 1},
+    {PAGE_H1, 14, 51, "19", 1},
+    {PAGE_H1, 20, 36, "19", 1},
+    {PAGE_H1, 22, 2, "Report Status:", 1},
+    {PAGE_M1, 16, 50, "%", 1},
+    {PAGE_M1, 17, 39, "Amount Due:", 1},
+    {PAGE_O1, 3, 2, "LETTER OF TRANSMITTAL", 0},
+    {PAGE_O1, 16, 2, "STATIONERY HEADING & FOOTING TEXT", 0},
+    {PAGE_P2, 4, 24, "1 Photo", 1},
+    {PAGE_P2, 7, 24, "Stationery", 1},
+    {PAGE_P3, 5, 50, "4.0 x 6.0 inch photos", 1},
+    {PAGE_Q1, 4, 2, "Market Grid Options", 1},
+    {PAGE_Q1, 23, 30, "F1 to Return to Menu", 1},
 };
 
 TEST(Tables, StaticCaptionsStandWhereTheFormPutsThem) {
@@ -676,8 +726,7 @@ TEST(Tables, StaticCaptionsStandWhereTheFormPutsThem) {
     // The grid pages have the name too, and column heads on row 1.
     for (int p = 0; p < NUM_PAGES; p++) {
         const label_def* l = page_table[p].labels;
-        bool grid = (p >= 5 && p <= 8) || (p >= 10 && p <= 12);
-        if (grid) continue;
+        if (is_grid_page(p)) continue;
         EXPECT_EQ(l[0].row, 0);
         EXPECT_EQ(l[0].col, 14);
         EXPECT_STREQ(l[0].text, "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)");
@@ -715,8 +764,8 @@ TEST(Tables, FieldsStandWhereTheFormPutsThem) {
         EXPECT_EQ(f.fcol, p.col) << p.page << "-" << p.number;
     }
     for (int i = 1; i <= 20; i++) {
-        EXPECT_EQ(field_of(24, i).lrow, i + 2);
-        EXPECT_EQ(field_of(24, i).lcol, 2);
+        EXPECT_EQ(field_of(PAGE_R1, i).lrow, i + 2);
+        EXPECT_EQ(field_of(PAGE_R1, i).lcol, 2);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "form/page_index.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
@@ -30,27 +31,6 @@
 #include "tests/support/block_fixture.h"
 #include "tests/support/exit_trap.h"
 #include "tests/support/temp_drive.h"
-
-// Page indices of the form.
-enum : int {
-    PG_A1 = 0,
-    PG_B1 = 1,
-    PG_B2 = 2,
-    PG_C1 = 3,
-    PG_C2 = 4,
-    PG_D = 5,
-    PG_E = 6,
-    PG_F = 7,
-    PG_G = 8,
-    PG_H = 9,
-    PG_I = 10,
-    PG_J = 11,
-    PG_K = 12,
-    PG_L1 = 13,
-    PG_L5 = 17,
-    PG_M = 18,
-    PG_Q = 23,
-};
 
 // The key script ran out.
 struct KeysOut {
@@ -94,11 +74,7 @@ class FormentTest : public ::testing::Test {
         allocvalues();
         clearvalues();
         rpt = ReportFile{};
-        rpt.position = [](int* section, int* page, int* field) {
-            *section = nav.cur_letter;
-            *page = nav.page_in_section;
-            *field = ed.cur_field;
-        };
+        rpt.position = current_position;
         saves = 0;
         rpt.free_space = [](int) -> long {
             saves++;
@@ -115,14 +91,14 @@ class FormentTest : public ::testing::Test {
         fe.resume_section = -1;
         fe.resume_field = -1;
         fe.saved_field = -1;
-        nav = NavState{0, 0, 'A', 0, 0, 0};
+        nav = NavState{0, 0, 'A', 0, 0, 0, 0};
         ed.cur_field = ed.goto_field = ed.resume_field = -1;
         ed.page_end = ed.restart_base = ed.cursor_hint = 0;
         ed.in_editor = ed.rating_shown = 0;
         review_view = 0;
         te = TextEditorState{};  // ordinary mode, whatever a text test left
         te.ruler_line = -1;
-        cur_field_code[0] = 0;
+        ed.cur_field_code[0] = 0;
         beeps_before = con_beep_count();
     }
 

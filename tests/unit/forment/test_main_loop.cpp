@@ -32,20 +32,116 @@ TEST_F(MainLoop, MenuFirstOpensTheMenuBeforeAnySection) {
     // A section chosen there starts that section's loop.
     fe.menu_first = 1;
     EXPECT_EQ(run_main_loop(KEY_ENTER, "\"c\" F3 \"Y\""), KEY_F3);
-    EXPECT_EQ(nav.cur_page, PG_C1);
+    EXPECT_EQ(nav.cur_page, PAGE_C1);
     EXPECT_EQ(fe.menu_first, 0);
 }
 
 TEST_F(MainLoop, F4InTheMenuReturnsToTheFieldItWasOpenedFrom) {
     // Enter passes B-1's first group; F1 opens the menu on field 3.
     EXPECT_EQ(run_main_loop('B', "Enter F1 F4 F3 \"Y\""), KEY_F3);
-    EXPECT_EQ(nav.cur_page, PG_B1);
+    EXPECT_EQ(nav.cur_page, PAGE_B1);
     EXPECT_EQ(ed.cur_field, 3);
+}
+
+TEST_F(MainLoop, F4FollowsTheLatestOpeningOfTheMenu) {
+    // A-1's first field opens the menu; C is edited from there, and F1 on
+    // C-1's third field opens the menu again: F4 goes back to that field.
+    EXPECT_EQ(run_main_loop('A', "F1 \"c\" Enter Enter F1 F4 F3 \"Y\""), KEY_F3);
+    EXPECT_EQ(nav.cur_page, PAGE_C1);
+    EXPECT_EQ(ed.cur_field, 2);
+    // F4 in a field of a section opened from the menu goes back to where
+    // the menu was opened.
+    EXPECT_EQ(run_main_loop('A', "Enter F1 \"c\" Enter F4 F3 \"Y\""), KEY_F3);
+    EXPECT_EQ(nav.cur_page, PAGE_A1);
+    EXPECT_EQ(ed.cur_field, 1);
+    // A section of the second part is no place to go back to: the menu
+    // opened from M goes back to where it was first opened.
+    EXPECT_EQ(run_main_loop('A', "Enter F1 \"m\" F1 F4 F3 \"Y\""), KEY_F3);
+    EXPECT_EQ(nav.cur_page, PAGE_A1);
+    EXPECT_EQ(ed.cur_field, 1);
+}
+
+TEST_F(MainLoop, ShiftF1FromASectionOpenedInTheMenuEditsTheNextSectionOnItsOwn) {
+    // B is opened from the menu; the menu is opened again from B, and B is
+    // chosen once more.  PgDn from B-2 then leaves B: with Shift-F1 the
+    // section ends there and the menu comes back; with F1 C-1 follows.
+    struct Case {
+        const char* opening;
+        bool menu_again;
+    } cases[] = {{"Shift-F1", true}, {"F1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        until_keys_out([&] {
+            run_main_loop('A', std::string("F1 \"b\" ") + c.opening + " \"b\" PgDn PgDn");
+        });
+        EXPECT_EQ(cells(1, 26, 23) == "Please Make a Selection", c.menu_again);
+        EXPECT_EQ(cells(0, 0, 5) == "C-1-1", !c.menu_again);
+    }
+}
+
+TEST_F(MainLoop, AltPInAFieldEndsTheLoopWhereItWasPressed) {
+    struct Case {
+        int letter;
+        const char* keys;
+        int page, field;
+    } cases[] = {
+        {'C', "Down \"3\" Alt-P", PAGE_C1, 1},
+        {'A', "F1 \"c\" Down Alt-P", PAGE_C1, 1},  // in a section opened from the menu
+        {'F', "Down Alt-P", PAGE_F1, grid_first_field(3) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fe.save_on_exit = 0;
+        EXPECT_EQ(run_main_loop(c.letter, c.keys), KEY_ALT_P);
+        EXPECT_EQ(fe.save_on_exit, 1);
+        EXPECT_EQ(nav.cur_page, c.page);
+        EXPECT_EQ(ed.cur_field, c.field);
+    }
+}
+
+TEST_F(MainLoop, ResumingOnAGridPageStartsOnTheSavedField) {
+    struct Case {
+        int saved, field;
+    } cases[] = {
+        {grid_first_field(3) + 5, grid_first_field(3) + 5},
+        {grid_first_field(2), grid_first_field(3)},  // not this column's: its first field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        fe.pos_valid = 1;
+        fe.resume_page = 0;
+        fe.saved_field = c.saved;
+        EXPECT_EQ(run_main_loop('F', "F3 \"Y\""), KEY_F3);
+        EXPECT_EQ(nav.cur_page, PAGE_F1);
+        EXPECT_EQ(ed.cur_field, c.field);
+    }
+}
+
+TEST_F(MainLoop, AReportLeftWithoutShowingAPageRecordsNoPosition) {
+    struct Case {
+        const char* keys;
+        int section, field;
+    } cases[] = {
+        {"F3", 0, POS_NONE},                   // the menu, and out
+        {"\"c\" Down F3 \"Y\"", 'C', 1},       // C-1's second field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        nav = NavState{0, 0, 'A', 0, 0, 0, 0};
+        fe.menu_first = 1;
+        int last = run_main_loop(KEY_ENTER, c.keys);
+        leave(last);
+        std::string header = drive.read("DATA/TEST.704");
+        ASSERT_GT(header.size(), (size_t)HDR_POS_FIELD);
+        EXPECT_EQ((uint8_t)header[HDR_POS_SECTION], c.section);
+        EXPECT_EQ((uint8_t)header[HDR_POS_PAGE], 0);
+        EXPECT_EQ((uint8_t)header[HDR_POS_FIELD], c.field);
+    }
 }
 
 TEST_F(MainLoop, ASectionChosenInTheMenuRunsAndComesBackToTheMenu) {
     EXPECT_EQ(run_main_loop('A', "F1 \"m\" F1 F3"), KEY_F3);
-    EXPECT_EQ(nav.cur_page, PG_M);
+    EXPECT_EQ(nav.cur_page, PAGE_M1);
 }
 
 TEST_F(MainLoop, KeysThatEndTheLoop) {
@@ -148,15 +244,23 @@ TEST_F(MainLoop, LeavingWithoutSavingWritesNoFileButHandsOver) {
 }
 
 TEST_F(MainLoop, ASaveThatFailsAsksAgainAndLosesNothing) {
-    area.block()[BLK_BACKUP] = 0;
-    drive.write("DATA/TEST.704", "the report before");
-    ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", DOSATTR_READONLY), DOS_OK);
-    // Retry (Enter is a retry too), then give up: the hand-over goes on.
-    ExitTrap e = leave(KEY_F3, "\"r\" Enter \"A\"");
-    EXPECT_EQ(e.code, 0);
-    EXPECT_EQ(saves, 3);
-    EXPECT_EQ(drive.read("DATA/TEST.704"), "the report before");
-    EXPECT_EQ(area_text(AREA_NEXT_CMD), "PICKR.EXE");
+    for (int backup : {0, 1}) {
+        SCOPED_TRACE(backup);
+        area.block()[BLK_BACKUP] = (uint8_t)backup;
+        saves = 0;
+        drive.write("DATA/TEST.704", "the report before");
+        drive.write("DATA/TEST.70K", "an older backup");
+        ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", DOSATTR_READONLY), DOS_OK);
+        // Retry (Enter is a retry too), then give up: the hand-over goes on,
+        // and the report is still under its name, its backup untouched.
+        ExitTrap e = leave(KEY_F3, "\"r\" Enter \"A\"");
+        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(saves, 3);
+        EXPECT_EQ(drive.read("DATA/TEST.704"), "the report before");
+        EXPECT_EQ(drive.read("DATA/TEST.70K"), "an older backup");
+        EXPECT_EQ(area_text(AREA_NEXT_CMD), "PICKR.EXE");
+        ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", 0), DOS_OK);
+    }
 }
 
 TEST_F(MainLoop, TheDefaultsReportLivesInDefpathItsReviewResultInDatpath) {

@@ -31,68 +31,68 @@ void loop_until_out(int letter, const std::string& keys, int part2 = 0, int offs
 
 TEST_F(Navigation, UpOnTheFirstFieldOfB2ShowsB1WithItsPageEndQuestion) {
     loop_until_out('B', "Up", 0, 1);
-    EXPECT_EQ(nav.cur_page, PG_B1);
+    EXPECT_EQ(nav.cur_page, PAGE_B1);
     EXPECT_EQ(nav.page_in_section, 0);
     EXPECT_EQ(cells(0, 0, 6), "B-1-43");  // behind the last field
     EXPECT_EQ(cells(24, 0, 21), "Are these OK <Y/N>? Y");
     // Up there goes to B-1's last field.
     EXPECT_EQ(loop('B', "Up Up F1", 0, 0, 1), KEY_F1);
-    EXPECT_EQ(nav.cur_page, PG_B1);
+    EXPECT_EQ(nav.cur_page, PAGE_B1);
     EXPECT_EQ(ed.cur_field, 41);
 }
 
 TEST_F(Navigation, UpOnTheFirstPageShowsItAgainAtItsEnd) {
     loop_until_out('A', "Up");
-    EXPECT_EQ(nav.cur_page, PG_A1);
+    EXPECT_EQ(nav.cur_page, PAGE_A1);
     EXPECT_EQ(cells(24, 0, 21), "Are these OK <Y/N>? Y");
 }
 
 TEST_F(Navigation, PgDnOnHStaysInTheFirstPartUnlessPart2) {
     // In the first part's loop H is shown again, with its page end question.
     loop_until_out('H', "PgDn");
-    EXPECT_EQ(nav.cur_page, PG_H);
+    EXPECT_EQ(nav.cur_page, PAGE_H1);
     EXPECT_EQ(cells(0, 0, 5), "H-1-1");
     EXPECT_EQ(cells(24, 0, 21), "Are these OK <Y/N>? Y");
     // In the second part's loop PgDn moves on to I, which ends a loop started in H.
     EXPECT_EQ(loop('H', "PgDn", 1, 1), KEY_PGDN);
     // PgDn before H walks the pages: C-2 to the market grid.
     loop_until_out('C', "PgDn", 0, 1);
-    EXPECT_EQ(nav.cur_page, PG_D);
+    EXPECT_EQ(nav.cur_page, PAGE_D1);
 }
 
 TEST_F(Navigation, EnterOnTheLastFieldOfComparable3LeadsToH) {
     // F10 and Up reach G-1-125; Enter leaves the column page.
     loop_until_out('G', "F10 Up Enter");
     EXPECT_EQ(cells(24, 0, 21), "Are these OK <Y/N>? Y");
-    EXPECT_EQ(nav.cur_page, PG_G);
-    EXPECT_EQ(ed.cur_field, 124);
+    EXPECT_EQ(nav.cur_page, PAGE_G1);
+    EXPECT_EQ(ed.cur_field, GRID_LAST_COLUMN_FIELD);
     loop_until_out('G', "F10 Up Enter \"Y\"");
-    EXPECT_EQ(nav.cur_page, PG_H);
+    EXPECT_EQ(nav.cur_page, PAGE_H1);
     EXPECT_EQ(cells(0, 0, 5), "H-1-1");
 }
 
 TEST_F(Navigation, UpOnTheFirstFieldOfAComparableGoesToTheColumnBefore) {
     loop_until_out('E', "Up");
-    EXPECT_EQ(nav.cur_page, PG_D);
-    EXPECT_EQ(nav.grid_column, 1);
-    EXPECT_EQ(ed.cur_field, 19);  // the subject column's last field
-    EXPECT_EQ(ed.page_end, 19);
+    EXPECT_EQ(nav.cur_page, PAGE_D1);
+    EXPECT_EQ(nav.grid_column, GRID_SUBJECT);
+    EXPECT_EQ(ed.cur_field, grid_last_field(GRID_SUBJECT));
+    EXPECT_EQ(ed.page_end, grid_last_field(GRID_SUBJECT));
     EXPECT_EQ(cells(0, 0, 6), "D-1-20");
     EXPECT_EQ(attr_at(1, 3), attr(5));  // the subject's header is marked
 
     // From the subject column, Up leaves the grid to C-2's end.
     loop_until_out('D', "Up");
-    EXPECT_EQ(nav.cur_page, PG_C2);
+    EXPECT_EQ(nav.cur_page, PAGE_C2);
     EXPECT_EQ(cells(24, 0, 21), "Are these OK <Y/N>? Y");
     // From H's first field back into comparable 3's last.
     loop_until_out('H', "Up");
-    EXPECT_EQ(nav.cur_page, PG_G);
-    EXPECT_EQ(ed.cur_field, 124);
+    EXPECT_EQ(nav.cur_page, PAGE_G1);
+    EXPECT_EQ(ed.cur_field, GRID_LAST_COLUMN_FIELD);
 }
 
 TEST_F(Navigation, ASectionLetterAtThePageEndQuestionJumps) {
     loop_until_out('E', "F10 \"c\"");
-    EXPECT_EQ(nav.cur_page, PG_C1);
+    EXPECT_EQ(nav.cur_page, PAGE_C1);
     EXPECT_EQ(nav.page_in_section, 0);
     EXPECT_EQ(cells(0, 0, 5), "C-1-1");
 }
@@ -100,18 +100,50 @@ TEST_F(Navigation, ASectionLetterAtThePageEndQuestionJumps) {
 TEST_F(Navigation, PgUpAndPgDnInTheGridLeaveIt) {
     // PgUp from a comparable goes to the page before the grid, PgDn to H.
     loop_until_out('F', "PgUp");
-    EXPECT_EQ(nav.cur_page, PG_C2);
+    EXPECT_EQ(nav.cur_page, PAGE_C2);
     loop_until_out('E', "PgDn");
-    EXPECT_EQ(nav.cur_page, PG_H);
+    EXPECT_EQ(nav.cur_page, PAGE_H1);
     // PgUp on H shows the subject column.
     loop_until_out('H', "PgUp");
-    EXPECT_EQ(nav.cur_page, PG_D);
+    EXPECT_EQ(nav.cur_page, PAGE_D1);
+}
+
+TEST_F(Navigation, ZapOfAGridColumnSaysItIsNotAvailableAndKeepsTheColumn) {
+    const int address = grid_first_field(2);
+    set_value(PAGE_E1, address, "12 Elm Street");
+    loop_until_out('E', "Alt-Z \"Y\"");
+    EXPECT_EQ(nav.cur_page, PAGE_E1);
+    EXPECT_EQ(cells(24, 50, 17), "Not available yet");
+    EXPECT_EQ(value(PAGE_E1, address), "12 Elm Street");
+    EXPECT_EQ(cells(2, 14, 13), "12 Elm Street");  // the page is drawn again
+    // Elsewhere the zap clears the page.
+    set_value(PAGE_A1, 0, "HRS-1");
+    loop_until_out('A', "Alt-Z \"Y\"");
+    EXPECT_EQ(value(PAGE_A1, 0), "");
+    EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
+}
+
+TEST_F(Navigation, EachColumnPageOfTheSecondGridStartsInItsOwnColumn) {
+    struct Case {
+        int letter;
+        const char* code;
+    } cases[] = {{'I', "I-1-21"}, {'J', "J-1-56"}, {'K', "K-1-91"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        until_keys_out([&] { loop(c.letter, "\"x\"", 1); });
+        EXPECT_EQ(cells(0, 0, 6), c.code);
+        EXPECT_EQ(ed.cur_field, grid_first_field(grid_column_of_page(nav.cur_page)));
+    }
+    // From comparable 4's last field forward to comparable 5's page.
+    loop_until_out('I', "F10 Up Enter \"Y\"", 1);
+    EXPECT_EQ(nav.cur_page, PAGE_J1);
+    EXPECT_EQ(cells(0, 0, 6), "J-1-56");
 }
 
 TEST_F(Navigation, TheSecondPartLoopsOverIJKLOnly) {
     // K to L does not end the loop; L-5 to M does.
     loop_until_out('K', "F10 \"Y\"", 1);
-    EXPECT_EQ(nav.cur_page, PG_L1);
+    EXPECT_EQ(nav.cur_page, PAGE_L1);
     EXPECT_EQ(loop('L', "F10 \"Y\"", 1, 1, 4), KEY_F10);
     EXPECT_EQ(nav.cur_page, NUM_PAGES);
     // Without raw the end of a second-part loop asks for the section menu.
@@ -131,7 +163,7 @@ TEST_F(Navigation, ExitKeysEndTheLoop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(loop('A', c.keys), c.result);
-        EXPECT_EQ(nav.cur_page, PG_A1);
+        EXPECT_EQ(nav.cur_page, PAGE_A1);
     }
 }
 
@@ -147,7 +179,7 @@ TEST_F(Navigation, AutosaveEveryNPageDisplays) {
         fe.autosave_count = (uint8_t)c.interval;
         saves = 0;
         EXPECT_EQ(loop('A', keys), KEY_F1);
-        EXPECT_EQ(nav.cur_page, PG_H);
+        EXPECT_EQ(nav.cur_page, PAGE_H1);
         EXPECT_EQ(saves, c.saves);
     }
     // The count goes on from one loop to the next: with 3, the 4th display

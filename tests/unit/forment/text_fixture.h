@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "forment/field_editor.h"
 #include "forment/hooks.h"
 #include "forment/text_editor.h"
 #include "lib/keyboard.h"
@@ -59,7 +60,7 @@ class TextEditorTest : public ::testing::Test {
         te.align_count = 0;
         te.align_decimal = false;
         te.line_full = false;
-        cur_field_code[0] = 0;
+        ed.cur_field_code[0] = 0;
     }
     void TearDown() override {
         kbd_set_stop_handler(nullptr);

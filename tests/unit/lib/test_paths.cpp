@@ -44,10 +44,42 @@ TEST_F(Paths, MakepathMembers) {
     EXPECT_STREQ(makepath("", "", "R.704"), "C:\\R.704");   // the root already ends in "\"
 }
 
-TEST_F(Paths, MakepathNeverOverrunsItsBuffer) {
-    std::string name(200, 'N');
-    char* p = makepath("0:", "0:", name.c_str());
+TEST_F(Paths, APathThatDoesNotFitIsRefusedNeverCut) {
+    // "C:\FORMS\" is 9 characters; rpt_path holds 79 and the NUL.
+    std::string fits(RPT_PATH_SIZE - 1 - 9, 'N');
+    char* p = makepath("0:", "0:", fits.c_str());
+    ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::strlen(p), (size_t)RPT_PATH_SIZE - 1);
+    for (size_t len : {fits.size() + 1, (size_t)200}) {
+        std::string name(len, 'N');
+        EXPECT_EQ(makepath("0:", "0:", name.c_str()), nullptr) << len;
+        EXPECT_STREQ(lib.rpt_path, "");
+    }
+}
+
+TEST_F(Paths, SidePathsReplaceTheFileNamesExtension) {
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* expect;
+    } cases[] = {
+        {"C:\\DATA\\OAKST.704", "70K", "C:\\DATA\\OAKST.70K"},
+        {"C:\\DATA\\OAKST.704", "$R$", "C:\\DATA\\OAKST.$R$"},
+        {"C:\\DATA\\OAKST", "70K", "C:\\DATA\\OAKST.70K"},            // none to replace
+        {"C:\\DAT.A\\OAKST.7", "$R$", "C:\\DAT.A\\OAKST.$R$"},        // a folder's dot stays
+        {"C:\\DAT.A\\OAKST", "70K", "C:\\DAT.A\\OAKST.70K"},
+    };
+    for (const Case& c : cases) {
+        char out[RPT_PATH_SIZE];
+        EXPECT_STREQ(sidepath(out, sizeof out, c.path, c.ext), c.expect) << c.path;
+    }
+    // A side path longer than its buffer is refused, never cut.
+    std::string path = "C:\\DATA\\" + std::string(RPT_PATH_SIZE - 13, 'D') + "\\A.7";
+    char out[RPT_PATH_SIZE] = "x";
+    ASSERT_LT(path.size(), (size_t)RPT_PATH_SIZE);
+    EXPECT_EQ(sidepath(out, sizeof out, path.c_str(), "$R$"), nullptr);
+    EXPECT_STREQ(out, "");
+    EXPECT_NE(sidepath(out, sizeof out, path.c_str(), "K"), nullptr);
 }
 
 TEST_F(Paths, DiskfreeOfLettersOutsideTheDrives) {

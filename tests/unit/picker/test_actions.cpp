@@ -6,7 +6,6 @@
 #include <set>
 
 #include "lib/block.h"
-#include "lib/dosname.h"
 #include "picker/actions.h"
 #include "platform/dosfs.h"
 #include "tests/unit/picker/desk_fixture.h"
@@ -55,18 +54,17 @@ TEST_F(ActionTest, TypedNamesAreReportNamesOrRefusedWithTheReason) {
         {"", nullptr, ""},  // nothing typed: nothing to say
         {"OAK.TXT", nullptr, "A report's name ends in .704: OAK.TXT"},
         {"OAK.70A", nullptr, "A report's name ends in .704: OAK.70A"},
-        {"NINECHARS", nullptr, "Not a DOS file name: NINECHARS.704"},
-        {"A B", nullptr, "Not a DOS file name: A B.704"},
-        {"A*", nullptr, "Not a DOS file name: A*.704"},
-        {"A?B", nullptr, "Not a DOS file name: A?B.704"},
-        {"C:OAK", nullptr, "Not a DOS file name: C:OAK.704"},
-        {"..\\OAK", nullptr, "A report's name ends in .704: ..\\OAK"},
-        {"\\DATA\\X", nullptr, "Not a DOS file name: \\DATA\\X.704"},
-        {"CAF\xc9", nullptr, "Not a DOS file name: CAF\xc9.704"},
-        {"CON", nullptr, "CON.704 is a device, not a file name"},
-        {"LPT1.704", nullptr, "LPT1.704 is a device, not a file name"},
-        {"nul.txt", nullptr, "nul.txt is a device, not a file name"},
-        {"COM2", nullptr, "COM2.704 is a device, not a file name"},
+        {"NINECHARS", nullptr, "Bad report name NINECHARS: not a DOS name (up to 8, a dot, up to 3)"},
+        {"A B", nullptr, "Bad report name A B: a blank is not allowed"},
+        {"A*", nullptr, "Bad report name A*: the character * is not allowed"},
+        {"A?B", nullptr, "Bad report name A?B: the character ? is not allowed"},
+        {"C:OAK", nullptr, "Bad report name C:OAK: a drive or folder is not allowed"},
+        {"..\\OAK", nullptr, "Bad report name ..\\OAK: a drive or folder is not allowed"},
+        {"CAF\xc9", nullptr, "Bad report name CAF\xc9: the byte 0xC9 is not allowed"},
+        {"CON", nullptr, "Bad report name CON: a device name is not a file"},
+        {"LPT1.704", nullptr, "Bad report name LPT1.704: a device name is not a file"},
+        {"nul.txt", nullptr, "Bad report name nul.txt: a device name is not a file"},
+        {"COM2", nullptr, "Bad report name COM2: a device name is not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -78,18 +76,6 @@ TEST_F(ActionTest, TypedNamesAreReportNamesOrRefusedWithTheReason) {
         }
         EXPECT_EQ(why, c.why);
     }
-}
-
-TEST_F(ActionTest, TheDosNameCheck) {
-    for (const char* good : {"A", "ABCDEFGH.XYZ", "X.1", "!#$%&'()", "A-B.@^_", "{~}.`"})
-        EXPECT_TRUE(valid_dos_name(good)) << good;
-    for (const char* bad : {"", ".", ".704", "A.", "ABCDEFGHI", "A.ABCD", "A.B.C", "A B", "A\tB",
-                            "A*", "A?", "A:", "A\\B", "A/B", "A\"B", "A+B", "A,B", "A;B", "A=B",
-                            "A[B", "A|B", "A<B", "\xe9", "PRN", "aux.704", "LPT3", "COM1.X",
-                            "NUL"})
-        EXPECT_FALSE(valid_dos_name(bad)) << bad;
-    EXPECT_TRUE(valid_dos_name("LPT4")) << "not a device";
-    EXPECT_TRUE(valid_dos_name("CONS.704"));
 }
 
 TEST_F(ActionTest, ACopyTakesTheAddendumAndTheDocumentsAlong) {
@@ -123,8 +109,8 @@ TEST_F(ActionTest, ACopyNeverOverwritesAndAFailureLeavesNothing) {
         {"SAMPLE.704", "TAKEN.704", "C:\\DATA\\TAKEN.704 already exists"},
         {"SAMPLE.704", "SAMPLE.704", "C:\\DATA\\SAMPLE.704 already exists"},
         {"SAMPLE.704", "ORPHAN.704", "C:\\DOCS\\ORPHAN.70D already exists"},
-        {"SAMPLE.704", "PRN.704", "PRN.704 is a device, not a file name"},
-        {"CON.704", "OAK.704", "CON.704 is a device, not a file name"},
+        {"SAMPLE.704", "PRN.704", "Bad report name PRN.704: a device name is not a file"},
+        {"CON.704", "OAK.704", "Bad report name CON.704: a device name is not a file"},
         {"GONE.704", "OAK.704", "GONE.704 is not there any more"},
     };
     auto before = tree(drive);
@@ -182,7 +168,7 @@ TEST_F(ActionTest, TheArchiveNeverOverwritesAndAFailureMovesEverythingBack) {
     drive.write("DATA/CON.704", "a file a device name hides");
     before = tree(drive);
     EXPECT_EQ(archive_report("CON.704", &why), 1);
-    EXPECT_EQ(why, "CON.704 is a device, not a file name");
+    EXPECT_EQ(why, "Bad report name CON.704: a device name is not a file");
     EXPECT_EQ(tree(drive), before);
 
     // The backup is held open: the report, its addendum and its documents,
@@ -194,6 +180,16 @@ TEST_F(ActionTest, TheArchiveNeverOverwritesAndAFailureMovesEverythingBack) {
     EXPECT_EQ(archive_report("SAMPLE.704", &why), 1);
     dos_close(h);
     EXPECT_EQ(why, "Cannot move C:\\DATA\\SAMPLE.70K to the archive: access denied");
+    EXPECT_EQ(tree(drive), before);
+
+    // FORMENT has the report open (here or at another station): it stays.
+    DosClaim held;
+    ASSERT_EQ(dos_claim("C:\\DATA\\SAMPLE.704", &held), DOS_OK);
+    EXPECT_TRUE(report_in_use("SAMPLE.704"));
+    EXPECT_EQ(archive_report("SAMPLE.704", &why), 1);
+    EXPECT_EQ(why, "SAMPLE.704 is in use at another station");
+    dos_unclaim(&held);
+    EXPECT_FALSE(report_in_use("SAMPLE.704"));
     EXPECT_EQ(tree(drive), before);
 
     // No archive folder: nothing moves.

@@ -5,6 +5,7 @@
 #include "picker/picker.h"
 #include "picker/screen.h"
 #include "platform/console.h"
+#include "platform/dosfs.h"
 #include "tests/unit/picker/desk_fixture.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(KeyTest, KeysHandTheReportOverToTheProgramThatDoesTheWork) {
     EXPECT_EQ(drive.read("DATA/PINE.704"), defaults);
 }
 
-TEST_F(KeyTest, AReportThatCannotBeReadIsOpenedOnlyOnTheUsersWord) {
+TEST_F(KeyTest, AReportIsOpenedOnlyWhenTheFormCanOpenIt) {
     // BROKEN.704 is the fifth row.
     EXPECT_EQ(run("Down Down Down Down Enter").code, -1);
     EXPECT_NE(row_text(11).find("BROKEN.704 cannot be read. Open it as a new report (Y/N)? N"),
@@ -117,6 +118,14 @@ TEST_F(KeyTest, AReportThatCannotBeReadIsOpenedOnlyOnTheUsersWord) {
     ExitTrap e = run("Down Down Down Down Enter \"y\"");
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(area_text(AREA_NEXT_CMD), "C:\\FORMS\\FORMENT BROKEN.704");
+
+    // Nor one that FORMENT has open elsewhere: it would refuse it and end.
+    DosClaim held;
+    ASSERT_EQ(dos_claim("C:\\DATA\\SAMPLE.704", &held), DOS_OK);
+    EXPECT_EQ(run("Down Enter").code, -1);
+    dos_unclaim(&held);
+    EXPECT_EQ(row_text(24), "SAMPLE.704 is in use at another station");
+    EXPECT_EQ(area_text(AREA_NEXT_CMD), "");
 
     // An older version is not opened (FORMENT would end on it), nor printed.
     long beeps = con_beep_count();

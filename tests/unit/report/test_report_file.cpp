@@ -10,6 +10,7 @@
 #include "lib/scratch.h"
 #include "platform/console.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/host_files.h"
 #include "tests/unit/report/report_fixture.h"
 
 namespace {
@@ -70,13 +71,6 @@ std::vector<int> fields_of_version(int version) {
     return seq;
 }
 
-std::vector<std::string> files_in(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ReportFile_ : public ReportTest {};
 
 TEST_F(ReportFile_, NewReportSavedAtOnce) {
@@ -109,7 +103,8 @@ TEST_F(ReportFile_, NewReportSavedAtOnce) {
 }
 
 TEST_F(ReportFile_, CheckByte) {
-    // All empty gives 0; "A" adds 1; bytes from 0x80 subtract their
+    // All empty gives 0; "A" adds 1; bytes from 0x80 (only older files hold
+    // them: the writer stores what the editors accept) subtract their
     // negative remainder, and a sum of 255 is stored as 0.
     struct Case {
         std::string value;
@@ -118,10 +113,17 @@ TEST_F(ReportFile_, CheckByte) {
         {"", 0}, {"A", 1}, {"AAAAAAAA", 8}, {"\x81", 249}, {"\x87", 0}, {"\xF8", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
         empty_all();
-        std::strcpy(field_no(7).fval, c.value.c_str());
-        ASSERT_EQ(saverpt(PATH), 0);
-        EXPECT_EQ((uint8_t)drive.read(HOST)[HDR_CHECKSUM], c.check) << c.value;
+        if ((uint8_t)c.value[0] < 0x80) {
+            std::strcpy(field_no(7).fval, c.value.c_str());
+            ASSERT_EQ(saverpt(PATH), 0);
+            EXPECT_EQ((uint8_t)drive.read(HOST)[HDR_CHECKSUM], c.check);
+        } else {
+            std::vector<std::string> values(NUM_FIELDS, "");
+            values[7] = c.value;
+            drive.write(HOST, report_bytes(values, RPT_VERSION, c.check));
+        }
         ASSERT_EQ(loadrpt(PATH), 0);
         EXPECT_TRUE(checksum_ok());
         EXPECT_EQ(field_no(7).fval, c.value);
@@ -142,7 +144,7 @@ TEST_F(ReportFile_, SampleRoundTrip) {
 
     ASSERT_EQ(saverpt(PATH), 0);
     EXPECT_EQ(drive.read(HOST), first);
-    EXPECT_EQ(files_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
+    EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
 }
 
 TEST_F(ReportFile_, OlderVersionsLoadWithTheirMissingFieldsEmpty) {
@@ -346,7 +348,7 @@ TEST_F(ReportFile_, SavesToAPathHeldInTheScratchArea) {
     std::strcpy(path, PATH);
     load_sample_source();
     ASSERT_EQ(saverpt(path), 0);
-    EXPECT_EQ(files_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
+    EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
     reset_buf();
 }
 
@@ -362,7 +364,7 @@ class SaveFailure : public ReportTest {
     }
     void expect_old_kept() {
         EXPECT_EQ(drive.read(HOST), old);
-        EXPECT_EQ(files_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
+        EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"SAMPLE.704"});
     }
 };
 
@@ -394,7 +396,8 @@ TEST_F(SaveFailure, UnwritablePlaces) {
 }
 
 TEST_F(SaveFailure, BackupRenameBeforeSavingStillWorks) {
-    // FORMENT's backup: the report becomes the "K" file, then is saved anew.
+    // A report whose file was moved away (here to the backup's name) is
+    // saved anew.
     ASSERT_EQ(dos_rename(PATH, "C:\\DATA\\SAMPLE.70K"), DOS_OK);
     ASSERT_EQ(saverpt(PATH), 0);
     EXPECT_EQ(drive.read("DATA/SAMPLE.70K"), old);

@@ -3,6 +3,7 @@
 // computations would give them.
 #include <cmath>
 
+#include "form/page_index.h"
 #include "report/formdef.h"
 #include "tests/unit/report/report_fixture.h"
 
@@ -54,14 +55,15 @@ class Sample : public ReportTest {
 };
 
 TEST_F(Sample, MarketGridIsAsTheFormComputesIt) {
-    field_def* grid = page_table[first_page_of('D')].fields;
+    field_def* grid = page_table[PAGE_D1].fields;
     double subject_gla = value_of(grid[11]);
     double factor = value_of(at("Q-1-4"));
     double rounding = value_of(at("Q-1-5"));
     ASSERT_GT(factor, 0);
     const int adjustments[] = {5, 7, 9, 11, 13, 17, 20, 22, 24, 26, 28, 30, 32, 34};
     for (int k = 0; k < 3; k++) {
-        int b = 20 + 35 * k, s = 126 + 4 * k;
+        int b = grid_first_field(2 + k);
+        int s = GRID_SUMMARY_FIELD + 1 + GRID_SUMMARY_PER_COMPARABLE * k;
         double price = value_of(grid[b + 3]);
         ASSERT_GT(price, 0) << "comparable " << k + 1;
         double gla_adj = round_to((subject_gla - value_of(grid[b + 18])) * factor, rounding);
@@ -82,13 +84,13 @@ TEST_F(Sample, MarketGridIsAsTheFormComputesIt) {
         EXPECT_EQ(grid[s + 3].fval, formatted(net + price, grid[s + 3])) << k + 1;
     }
     // The second grid shows the first grid's subject.
-    field_def* grid2 = page_table[first_page_of('I')].fields;
-    for (int i = 0; i < 20; i++) {
+    field_def* grid2 = page_table[PAGE_I1].fields;
+    for (int i = 0; i <= grid_last_field(GRID_SUBJECT); i++) {
         if (field_type(grid2[i].ftype) != HIDDEN) {
             EXPECT_EQ(std::string(grid2[i].fval), std::string(grid[i].fval)) << i;
         }
     }
-    EXPECT_EQ(std::string(grid2[125].fval), std::string(grid[125].fval));
+    EXPECT_EQ(std::string(grid2[GRID_SUMMARY_FIELD].fval), std::string(grid[GRID_SUMMARY_FIELD].fval));
 }
 
 TEST_F(Sample, InvoiceAndLandUseAddUp) {
