@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
 #include "lib/keyboard.h"
@@ -90,12 +91,20 @@ int save_all_retrying() {
 }
 
 void save_work(bool retry) {
+    keep_typed_value();
     if (retry) {
         save_all_retrying();
         return;
     }
     write_addendum();
-    saverpt(report_path());
+    // The file on disk could not be read: the work typed since goes under
+    // the report's name and that file is kept as the backup, so neither the
+    // user's typing nor the file they may still recover is lost.
+    const char* path = report_path();
+    if (!path) return;
+    char p[RPT_PATH_SIZE];
+    std::snprintf(p, sizeof p, "%s", path);
+    saverpt(p, fe.hold_autosave ? backup_path() : nullptr);
 }
 
 int save_now() {

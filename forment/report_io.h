@@ -26,7 +26,9 @@ int save_report_retrying(bool keep_backup = false);
 // Save the addendum file, then the report (as above).
 int save_all_retrying();
 // The save before a fatal end (the library calls it when memory runs out
-// while editing): with `retry` as save_all_retrying, else one attempt.
+// while editing, or the program ends on a termination request), the text
+// being typed into a field included: with `retry` as save_all_retrying,
+// else one attempt.
 void save_work(bool retry);
 // Saving on the user's word (F2, "F3 to Save and Exit"): as save_all_retrying,
 // then the status place on row 24 is blanked.  A failing save asks A/R like
