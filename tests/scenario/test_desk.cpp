@@ -2,12 +2,11 @@
 // plain kwell opens it; a report opened from it and left comes back to it
 // with the cursor on that report; a new report started from it starts from
 // DEFAULTS and is in the list when the desk comes back; printing from it
-// comes back to it.  Each program of a session reads its own key script,
-// in the order the programs run.
+// comes back to it.  The key script runs on across the programs of the
+// session.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,30 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Register every program of the session through a wrapper that gives the
-// n-th program run the n-th of `scripts` as its key script.
-void scripts_per_program(const Install& inst, const std::vector<std::string>& scripts) {
-    fs::path dir = inst.scratch() / "scripts";
-    fs::create_directories(dir);
-    for (size_t i = 0; i < scripts.size(); i++)
-        std::ofstream(dir / ("keys." + std::to_string(i + 1))) << scripts[i];
-    struct Prog {
-        const char *dos, *host;
-    } progs[] = {{"FORMENT", "forment"}, {"FORMPRT", "formprt"},
-                 {"PICKR.EXE", "picker"}, {"onseta.exe", "picker"}};
-    for (const Prog& p : progs) {
-        fs::path wrapper = dir / (std::string(p.dos) + ".sh");
-        std::ofstream(wrapper) << "#!/bin/sh\n"
-                               << "d='" << dir.string() << "'\n"
-                               << "n=$(($(cat \"$d/count\" 2>/dev/null || echo 0) + 1))\n"
-                               << "echo $n > \"$d/count\"\n"
-                               << "KWELL_KEYS=\"$d/keys.$n\" exec '" << kw_binary(p.host)
-                               << "' \"$@\"\n";
-        fs::permissions(wrapper, fs::perms::owner_all);
-        inst.register_program(p.dos, wrapper.string());
-    }
-}
 
 // The screens of one program, in order.
 std::vector<const Screen*> screens_of(const RunResult& r, const std::string& program) {
@@ -95,8 +70,7 @@ TEST(Desk, AReportLeftInTheFormComesBackToTheDeskOnThatReport) {
         report_at(inst, "OAK.704", 2);
         // By name (DEFAULTS, ELM, OAK, SAMPLE), down to ELM, open it; in the
         // form F3 and Y leave it; back at the desk, F3 ends the session.
-        scripts_per_program(inst, {"s Down Enter", "F3 \"Y\"", "F3"});
-        RunResult r = inst.run({});
+        RunResult r = inst.run({}, "s Down Enter F3 \"Y\" F3");
         ASSERT_EQ(r.exit_code, 0) << r.err;
         auto desk = screens_of(r, "picker");
         auto form = screens_of(r, "forment");
@@ -112,8 +86,7 @@ TEST(Desk, AReportLeftInTheFormComesBackToTheDeskOnThatReport) {
 
 TEST(Desk, ANewReportStartsFromDefaultsAndIsInTheListAfterwards) {
     Install inst(Desk::installed);
-    scripts_per_program(inst, {"n \"oak\" Enter", "F3 \"Y\"", "F3"});
-    RunResult r = inst.run({});
+    RunResult r = inst.run({}, "n \"oak\" Enter F3 \"Y\" F3");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     auto form = screens_of(r, "forment");
     ASSERT_FALSE(form.empty());
@@ -134,9 +107,9 @@ TEST(Desk, PrintingFromTheDeskComesBackToIt) {
     report_at(inst, "ELM.704", 1);
     changed(inst, "C:\\DATA\\SAMPLE.704", 2);
     changed(inst, "C:\\DEFAULT\\DEFAULTS.704", 3);
-    // ELM, SAMPLE, DEFAULTS: P on SAMPLE; F3 leaves the print program.
-    scripts_per_program(inst, {"Down p", "F3 F3 Esc", "F3"});
-    RunResult r = inst.run({});
+    // ELM, SAMPLE, DEFAULTS: P on SAMPLE; the print program comes back by
+    // itself or through F3 in its menu; F3 ends the session at the desk.
+    RunResult r = inst.run({}, "Down p F3 F3");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_FALSE(screens_of(r, "formprt").empty());
     auto desk = screens_of(r, "picker");
