@@ -42,6 +42,13 @@ char* makepath(const char* drive, const char* dir, const char* name) {
     return lib.rpt_path;
 }
 
+int report_pair(const char* name) {
+    static const char DEFAULTS[] = "DEFAULTS";
+    for (int i = 0; i < 8; i++)
+        if (!name[i] || upcase((unsigned char)name[i]) != DEFAULTS[i]) return BLK_DATPATH;
+    return BLK_DEFPATH;
+}
+
 int getdrive() { return dos_getdrive(); }
 
 void setdrive(int drive) { dos_setdrive(drive); }

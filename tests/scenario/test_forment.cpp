@@ -183,8 +183,11 @@ TEST(Forment, PrintingFromTheMenuComesBackToTheReport) {
     // menu, M and back to the menu, Alt-P saves and hands over to FORMPRT.
     // FORMPRT returns through FORMENT's return command line; the report
     // was left in M, a section never resumed, so the second run opens the
-    // menu, where F3 leaves.
-    RunResult r = inst.run({"FORMENT", "TEST.704"}, "F3 \"N\" \"HRS-1\" F1 \"m\" F1 Alt-P");
+    // menu, where F3 leaves.  FORMPRT reads the same keys: F3 asks and N
+    // stays, S opens its configuration menu, where the keys up to Alt-P
+    // mean nothing; Esc goes back to its main menu, where F3 and Y leave.
+    RunResult r = inst.run({"FORMENT", "TEST.704"},
+                           "F3 \"N\" \"HRS-1\" F1 \"m\" F1 Alt-P Esc F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(count_screens(r, "forment", "Loading Print Program..."), 1);
     EXPECT_GE(count_screens(r, "formprt", ""), 1);
