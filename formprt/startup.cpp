@@ -34,7 +34,6 @@
 #include "report/values.h"
 
 FormprtState fp;
-PrintState st;
 
 namespace {
 

@@ -36,8 +36,9 @@ enum : uint16_t {
     KEY_CTRL_LEFT = 0x7300, KEY_CTRL_RIGHT = 0x7400, KEY_CTRL_END = 0x7500,
     KEY_CTRL_PGDN = 0x7600, KEY_CTRL_HOME = 0x7700, KEY_CTRL_PGUP = 0x8400,
 
-    KEY_ALT_1 = 0x7800, KEY_ALT_2, KEY_ALT_3, KEY_ALT_4, KEY_ALT_5, KEY_ALT_6, KEY_ALT_7,
-    KEY_ALT_8, KEY_ALT_9, KEY_ALT_0 = 0x8100, KEY_ALT_EQUALS = 0x8300,
+    KEY_ALT_1 = 0x7800, KEY_ALT_2 = 0x7900, KEY_ALT_3 = 0x7A00, KEY_ALT_4 = 0x7B00,
+    KEY_ALT_5 = 0x7C00, KEY_ALT_6 = 0x7D00, KEY_ALT_7 = 0x7E00, KEY_ALT_8 = 0x7F00,
+    KEY_ALT_9 = 0x8000, KEY_ALT_0 = 0x8100, KEY_ALT_EQUALS = 0x8300,
 };
 // Alt-digits and Ctrl-F keys are consecutive: KEY_ALT_1 + 0x100 * (n - 1).
 constexpr uint16_t alt_digit(int n) { return uint16_t(KEY_ALT_1 + 0x100 * (n - 1)); }
