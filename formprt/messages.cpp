@@ -23,7 +23,6 @@ char err_msgx[ERR_MSGX_SIZE + 1];
 
 namespace {
 
-constexpr int MSG_TEXT_WIDTH = MSG_RIGHT - MSG_LEFT - 1;
 // The lowest row a box may reach: its bottom frame stays on the screen.
 constexpr int MSG_BOTTOM_MAX = SCREEN_ROWS - 1;
 

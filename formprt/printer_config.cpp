@@ -61,6 +61,16 @@ char setting(PakFile* file, const char* letters, bool* locked) {
 
 char stored(char c, bool locked) { return locked ? lower(c) : c; }
 
+// The next name of a run of T lines closed by *: false at the *.
+bool next_name(PakFile* file, std::string* name) {
+    int type;
+    *name = read_pakline(file, &type, false);
+    if (type == PAK_EOF) errmsg(1, file->path);
+    if (type == '*') return false;
+    if (type != 'T') errmsg(2, file->path);
+    return true;
+}
+
 }  // namespace
 
 std::string pcd_path() { return pak_file_path(PCD_NAME); }
@@ -110,12 +120,7 @@ void loadpaper() {
     // its closing line.
     std::string names[PCD_DEFS + 1], devices[PCD_DEFS + 1];
     int defs = 0;
-    for (;;) {
-        int type;
-        std::string name = read_pakline(&file, &type, false);
-        if (type == PAK_EOF) errmsg(1, file.path);
-        if (type == '*') break;
-        if (type != 'T') errmsg(2, file.path);
+    for (std::string name; next_name(&file, &name);) {
         if (defs == PCD_DEFS) errmsg(21, file.path);
         defs++;
         names[defs] = name;
@@ -134,12 +139,7 @@ void loadpaper() {
 
     for (int l = 0; l < PCD_LISTS; l++) {
         size_t max = l == LIST_PAPERS ? PCD_PAPERS_MAX : PCD_LIST_MAX;
-        for (;;) {
-            int type;
-            std::string name = read_pakline(&file, &type, false);
-            if (type == PAK_EOF) errmsg(1, file.path);
-            if (type == '*') break;
-            if (type != 'T') errmsg(2, file.path);
+        for (std::string name; next_name(&file, &name);) {
             if (pcd.list[l].size() == max) errmsg(9, file.path);
             pcd.list[l].push_back(name);
         }

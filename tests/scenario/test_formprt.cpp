@@ -166,7 +166,7 @@ TEST(Formprt, LockedSettingsAreNeitherShownNorOffered) {
 
 TEST(Formprt, InformationScreen) {
     Install inst;
-    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "Alt-T Enter F3 \"Y\"");
+    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "Alt-T Enter Alt-H Esc F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Screen* s = first_with(r, "Release version:");
     ASSERT_NE(s, nullptr);
@@ -180,6 +180,8 @@ TEST(Formprt, InformationScreen) {
     EXPECT_EQ(s->row(24).substr(65), "* Hit RETURN *");
     EXPECT_TRUE(s->has("   ALT-C Configuration checking toggle (on/off)."));
     EXPECT_FALSE(s->has("SPECIAL KEYS:"));
+    // Alt-H: the help page of the print menus, and back.
+    EXPECT_NE(first_with(r, "HELP: PRINTING"), nullptr);
 }
 
 TEST(Formprt, TheDefaultsReportComesFromTheDefaultsDirectory) {

@@ -29,11 +29,8 @@
 #include "report/values.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/keys_out.h"
 #include "tests/support/temp_drive.h"
-
-struct KeysOut {
-    std::string message;
-};
 
 // A printer configuration to build on: two definitions, three printers.
 inline std::string config_text() {
@@ -81,7 +78,7 @@ class FormprtTest : public ::testing::Test {
         rpt = ReportFile{};
         kbd_clear();
         clearkeys();
-        kbd_set_stop_handler([](const char* m) { throw KeysOut{m}; });
+        kbd_set_stop_handler(throw_keys_out);
         set_exit_routine(throwing_exit_routine);
         fp = FormprtState{};
         st = PrintState{};

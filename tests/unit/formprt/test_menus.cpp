@@ -40,14 +40,8 @@ class Menus : public FormprtTest {
         }
     }
     // Run the main menu until the keys run out.
-    void menu_until_keys_out() {
-        bool out = false;
-        try {
-            main_menu();
-        } catch (const KeysOut&) {
-            out = true;
-        }
-        EXPECT_TRUE(out);
+    static void menu_until_keys_out() {
+        until_keys_out([] { main_menu(); });
     }
 };
 

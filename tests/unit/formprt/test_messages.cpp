@@ -13,18 +13,6 @@ class Messages : public FormprtTest {
   protected:
     // Keys left unread in the script.
     static bool keys_left() { return kbd_waiting() != 0; }
-    // The screen as a user saw it while a box waited: the box is shown until
-    // the keys run out.
-    template <class F>
-    void until_keys_out(F body) {
-        bool out = false;
-        try {
-            body();
-        } catch (const KeysOut&) {
-            out = true;
-        }
-        EXPECT_TRUE(out) << "nothing waited for a key";
-    }
 };
 
 TEST_F(Messages, AOneLineWarningIsABoxOfThreeRows) {
