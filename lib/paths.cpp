@@ -60,6 +60,13 @@ char* sidepath(char* out, size_t size, const char* path, const char* ext) {
     return out;
 }
 
+int report_pair(const char* name) {
+    static const char DEFAULTS[] = "DEFAULTS";
+    for (int i = 0; i < 8; i++)
+        if (!name[i] || upcase((unsigned char)name[i]) != DEFAULTS[i]) return BLK_DATPATH;
+    return BLK_DEFPATH;
+}
+
 int getdrive() { return dos_getdrive(); }
 
 void setdrive(int drive) { dos_setdrive(drive); }

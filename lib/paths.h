@@ -10,6 +10,9 @@ char* makepath(const char* drive, const char* dir, const char* name);
 // `ext` (the extension added when there is none), into `out` of `size`
 // bytes.  Null when it does not fit (`out` is then empty).
 char* sidepath(char* out, size_t size, const char* path, const char* ext);
+// The directory pair a report lives in: DEFPATH for the report named
+// DEFAULTS (its first 8 characters, any case), DATPATH for every other.
+int report_pair(const char* name);
 int getdrive();
 void setdrive(int drive);
 long diskfree(int letter);
