@@ -1,26 +1,9 @@
-# A user in FORMENT prints: Alt-P in the main menu opens FORMPRT's main
+# A user in FORMENT prints: Alt-P in a field opens FORMPRT's main
 # print menu with the installation's items and printers, Down moves through
 # the items (and their printers), F3 and Y come back to FORMENT on the field
 # the user was in.  Then a print script with an error: its numbered error
 # box, and FORMENT back with the report as it was.
 . "$(dirname "$0")/lib.sh"
-
-# The server is killed and waited for, so that no tmux outlives the test
-# (and the next session starts a server of its own).
-stop_server() {
-    $T kill-server 2>/dev/null
-    i=0
-    while [ -S "$SOCKET" ] && $T has-session 2>/dev/null && [ $i -lt 50 ]; do
-        sleep 0.1
-        i=$((i + 1))
-    done
-    sleep 0.2
-}
-cleanup() {
-    stop_server
-    rm -rf "$WORK"
-}
-SOCKET="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
 
 expect_row() {
     got=$(row "$1")
@@ -36,8 +19,6 @@ wait_for "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)"
 keys Enter
 keys Enter
 wait_for "A-1-3 "
-keys F1
-wait_for "Please Make a Selection"
 keys M-p
 wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
 expect_row 1 "     LPT1"
@@ -64,12 +45,10 @@ wait_for "Are you sure"
 text y
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "kwell ended with $rc"
-stop_server
 
 # A print script that the menu cannot read: eleven numbers on a line.
 printf 'V 110787\r\nT Client copy\r\nT Page 1\r\nN 1 1 1 1 1 1 1 1 1 1 1\r\n*\r\n' \
     > "$WORK/inst/drive_c/PAK/704-C.PAK"
-rm -f "$WORK/rc"
 start "cd inst && LANG=C.UTF-8 '$KWELL' FORMENT SAMPLE.704"
 wait_for "A-1-3 "
 keys F1
