@@ -107,11 +107,13 @@ TEST(Desk, PrintingFromTheDeskComesBackToIt) {
     report_at(inst, "ELM.704", 1);
     changed(inst, "C:\\DATA\\SAMPLE.704", 2);
     changed(inst, "C:\\DEFAULT\\DEFAULTS.704", 3);
-    // ELM, SAMPLE, DEFAULTS: P on SAMPLE; the print program comes back by
-    // itself or through F3 in its menu; F3 ends the session at the desk.
-    RunResult r = inst.run({}, "Down p F3 F3");
+    // ELM, SAMPLE, DEFAULTS: P on SAMPLE; F3 and Y leave the main print
+    // menu; F3 ends the session at the desk.
+    RunResult r = inst.run({}, "Down p F3 \"y\" F3");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_FALSE(screens_of(r, "formprt").empty());
+    auto print = screens_of(r, "formprt");
+    ASSERT_FALSE(print.empty());
+    EXPECT_TRUE(print.front()->has("*** MAIN PRINT-MENU"));
     auto desk = screens_of(r, "picker");
     ASSERT_GE(desk.size(), 2u);
     EXPECT_EQ(cursor_report(*desk.back()), "SAMPLE.704");

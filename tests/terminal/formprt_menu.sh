@@ -43,6 +43,8 @@ expect_row 0 "A-1-3         SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)
 keys F3
 wait_for "Are you sure"
 text y
+wait_for "**** REPORTS ****"  # the report desk, where F3 ends the session
+keys F3
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "kwell ended with $rc"
 
@@ -65,6 +67,8 @@ expect_row 0 "A-1-3 "
 keys F3
 wait_for "Are you sure"
 text y
+wait_for "**** REPORTS ****"  # the report desk, where F3 ends the session
+keys F3
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "kwell ended with $rc"
 echo "ok"
