@@ -18,15 +18,8 @@
 #include "lib/strings.h"
 #include "report/report_file.h"
 
-bool is_defaults_report(const char* name) {
-    static const char DEFAULTS[] = "DEFAULTS";
-    for (int i = 0; i < 8; i++)
-        if (!name[i] || upcase((unsigned char)name[i]) != DEFAULTS[i]) return false;
-    return true;
-}
-
 char* report_path() {
-    int pair = is_defaults_report(fe.rpt_name) ? BLK_DEFPATH : BLK_DATPATH;
+    int pair = report_pair(fe.rpt_name);
     return makepath(pair_drive(pair), pair_dir(pair), fe.rpt_name);
 }
 

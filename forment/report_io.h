@@ -23,8 +23,6 @@ void take_report_name(const char* arg);
 // what crashed saves left of it and of its backup; a report that another
 // station holds ends the program with "NAME is in use at another station".
 void claim_report();
-// True when the report is the DEFAULTS report.
-bool is_defaults_report(const char* name);
 // Save the report to report_path() until it succeeds or the user answers A
 // to "Error writing %s:  A=Abort/R=Retry \b".  Returns 0 saved, 1 given up.
 // With `keep_backup` the previous report becomes the backup once the new one

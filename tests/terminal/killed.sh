@@ -37,5 +37,7 @@ shell_form OAK.704
 keys Escape
 wait_for "Exit Without Saving? (Y/N)"
 text "Y"
+wait_for "**** REPORTS ****"  # the report desk, where F3 ends the session
+keys F3
 wait_until "[ -z \"\$(ls '$RUNTIME')\" ]"
 echo "ok"

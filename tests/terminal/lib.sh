@@ -58,10 +58,10 @@ row() { screen_text | sed -n "$(($1 + 1))p"; }
 keys() { $T send-keys -t t "$@"; }
 text() { $T send-keys -t t -l "$1"; }
 
-# Wait (up to 10 s) until the screen shows a text.
+# Wait (up to 10 s, or the seconds given second) until the screen shows a text.
 wait_for() {
     i=0
-    while [ $i -lt 100 ]; do
+    while [ $i -lt $((${2:-10} * 10)) ]; do
         screen_text | grep -qF -- "$1" && return 0
         sleep 0.1
         i=$((i + 1))

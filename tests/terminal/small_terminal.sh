@@ -29,6 +29,8 @@ wait_for "A-1-2"
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
+wait_for "**** REPORTS ****"  # the report desk, where F3 ends the session
+keys F3
 wait_exit > /dev/null
 # The file number, the report's first value, follows the header.
 tr '\0' '\n' < "$WORK/inst/drive_c/DATA/OAK.704" | grep -q "F-12$" || fail "the report holds no F-12"

@@ -35,6 +35,8 @@ wait_for "A-1-2"
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
+wait_for "**** REPORTS ****"  # the report desk, where F3 ends the session
+keys F3
 wait_until "[ \"\$(alternate)\" = 0 ]"
 tr '\0' '\n' < "$REPORT" | grep -q "F-2024-17" || fail "the typed value is not in the report"
 echo "ok"
