@@ -218,11 +218,12 @@ void gla_message(int index) {
     const field_def* fields = grid_fields(grid);
     const int first = grid_first_field(grid_column_of_field(index));
     const field_def& gla = fields[first + COMP_GLA];
+    const double difference = gla_difference(fields, first);
     Number diff;
+    int width = field_width(gla) + 1 < (int)sizeof(Number) - 1 ? field_width(gla) + 1 : (int)sizeof(Number) - 1;
     num_style.num_sign = 1;
     num_style.num_k = num_style.num_trail = 0;
-    int width = field_width(gla) + 1 < (int)sizeof(Number) - 1 ? field_width(gla) + 1 : (int)sizeof(Number) - 1;
-    fmtnum(gla_difference(fields, first), diff, width, 0, 0);
+    fmtnum(difference, diff, width, 0, 0);
     char text[64];
     std::snprintf(text, sizeof text, "%s Sq. Ft. Difference", diff);
     put_if_shown(MESSAGE_ROW, MESSAGE_COL, text, MESSAGE_COLOUR);

@@ -45,6 +45,12 @@ void carry_to(const char* code, const char* new_text, const char* old_text) {
                   target->label);
 }
 
+// These rules carry whenever the field is left changed, also with a key
+// that keeps the cursor in it (F2, a rating word typed over a group, the
+// space bar that empties a group): the field's old value is taken afresh
+// when it is entered again, so a change left that way would never reach
+// the grid.
+
 // The field being left, when it was changed.
 field_def* changed_field(int page) {
     field_def& f = fields_of(page)[ed.cur_field];
@@ -81,7 +87,6 @@ int carry_extras_rule(int index, int key) {
 
 int carry_air_rule(int index, int key) {
     (void)key;
-    if (index == ed.cur_field) return index;
     const field_def* a = fields_of(PAGE_A1);
     const char* yes = value(a[A_AIR_YES]);
     const char* no = value(a[A_AIR_NO]);
@@ -153,7 +158,6 @@ void b2_appeal(const char** head, const char* marks[3]) {
 
 int location_boxes_rule(int index, int key) {
     (void)key;
-    if (index == ed.cur_field) return index;
     const char* now[3];
     b1_boxes(now);
     const char* before[3] = {ed.old_items[0], ed.old_items[1], ed.old_items[2]};
@@ -172,7 +176,6 @@ int location_boxes_rule(int index, int key) {
 
 int location_rating_rule(int index, int key) {
     (void)key;
-    if (index == ed.cur_field) return index;
     const char* head;
     const char* marks[3];
     b2_appeal(&head, marks);
@@ -208,7 +211,6 @@ void year_text(const char* typed, int year, char* out, int size) {
 
 int year_built_rule(int index, int key) {
     (void)key;
-    if (index == ed.cur_field) return index;
     field_def* f = changed_field(PAGE_C1);
     if (!f) return index;
     Text new_text, old_text;
