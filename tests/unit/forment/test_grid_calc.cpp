@@ -49,6 +49,10 @@ TEST_F(Grid, WhatTheAppraiserTypesAndWhatTheGridShows) {
         {"x20, difference -120, rounding 50",
          {{1, SUBJECT_GLA, "   1500"}, {1, gla, "   1620"}, {0, Q1_ROUNDING, "    50"}}, false, PAGE_E1,
          gla_adj, "\"x20\" Enter F1", {{1, gla_adj, " -2400"}, {1, net, "  -2400"}}},
+        {"a GLA adjustment too large for its field",
+         {{1, SUBJECT_GLA, "9999999"}, {0, Q1_GLA_FACTOR, "9999.9"}, {1, price, "  100000"}}, false,
+         PAGE_E1, gla, "\"1\" Enter F1",
+         {{1, gla_adj, "******"}, {1, net, ""}, {1, adjusted, " 100000"}}},   // stars count nothing
         {"= in a sales price", {{1, SUBJECT_PRICE, "      150000"}}, false, PAGE_F1, at(C2, COMP_PRICE),
          "\"=\" Enter F1", {{1, at(C2, COMP_PRICE), "  150000"}, {1, grid_summary_field(C2, SUM_ADJUSTED), " 150000"}}},
         {"= in a proximity", {{1, SUBJECT_PRICE, "      150000"}}, false, PAGE_F1,
