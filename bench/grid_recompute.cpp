@@ -5,37 +5,18 @@
 // grids in one go.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
+#include "bench/demo_report.h"
 #include "form/page_index.h"
-#include "forment/forment.h"
 #include "forment/grid_calc.h"
 #include "forment/navigation.h"
-#include "lib/screen.h"
-#include "lib/state.h"
-#include "platform/dosfs.h"
 #include "platform/video.h"
-#include "report/report_file.h"
-#include "tests/support/block_fixture.h"
 
 namespace {
 
-struct Demo {
-    TestArea area;
+struct Demo : DemoReport {
     Demo() {
-        vid_init_backend(VID_HEADLESS);
-        area.attach();
-        screen_init();
-        lib_alloc_buffers();
-        allocvalues();
-        clearvalues();
-        std::string payload = std::string(KW_BINARY_DIR) + "/share/kwell";
-        dos_map_drive('C', payload);
-        dos_setdrive(2);
-        if (loadrpt("C:\\DATA\\SAMPLE.704") != 0) std::fprintf(stderr, "no SAMPLE.704 in %s\n", payload.c_str());
-        std::strcpy(fe.rpt_name, "SAMPLE.704");
         // The second grid as a user would have it: the first grid's three
         // comparables again.
         for (int i = GRID_SUBJECT_FIELDS; i <= GRID_LAST_COLUMN_FIELD; i++)
