@@ -60,6 +60,9 @@ row 22 | grep -q "\$ 150000" || fail "comparable 2's adjusted price: $(row 22)"
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
+# Leaving the report comes back to the report desk; F3 there ends.
+wait_for "**** REPORTS ****"
+keys F3
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "kwell ended with $rc"
 
