@@ -69,7 +69,9 @@ double gla_difference(const field_def* fields, int first) {
 }
 
 void blank_message() {
-    put_if_shown(MESSAGE_ROW, MESSAGE_COL, "                               ", BLANK_COLOUR);
+    static const char BLANKS[] = "                                ";
+    static_assert(sizeof BLANKS > MESSAGE_LEN);
+    if (field_ops.show_enabled) putstrn(MESSAGE_ROW, MESSAGE_COL, BLANKS, BLANK_COLOUR, MESSAGE_LEN);
 }
 
 bool same_word(const char* a, const char* b) {
@@ -176,8 +178,9 @@ void comparable_totals(int grid, int column, int key, bool show) {
             if (show && (i == left || left == price_at || key == RECOMPUTE))
                 draw_in_colour(f, GRID_OVER_COLOUR);
         } else if (show && (left == price_at || key == RECOMPUTE)) {
-            // Back to the normal colour once within the limit again.
-            redraw_field(f);
+            // Back to the normal colour once within the limit again: as the
+            // page shows it, so that an empty field keeps its underline.
+            if (field_ops.show_enabled) draw_field(fields, page_table[grid == 2 ? PAGE_I1 : PAGE_D1].geoms, i);
         }
     }
 

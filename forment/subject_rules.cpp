@@ -21,11 +21,10 @@
 namespace {
 
 // A-1 fields.
-constexpr int A_ADDRESS = 8, A_CITY = 9, A_ROOMS = 17, A_BEDROOMS = 18, A_BATHS = 19, A_GLA = 22,
-              A_GARAGE = 23, A_AIR_YES = 25, A_AIR_NO = 26;
+constexpr int A_ROOMS = 17, A_BEDROOMS = 18, A_BATHS = 19, A_GLA = 22, A_GARAGE = 23,
+              A_AIR_YES = 25, A_AIR_NO = 26;
 // B-1's location boxes and B-2's appeal-to-market group.
 constexpr int B1_URBAN = 0, B2_APPEAL = 8;
-constexpr int C1_YEAR_BUILT = 0;
 // The grid's subject fields that A-1 fills.
 constexpr int SUBJ_ROOMS = 8, SUBJ_BEDROOMS = 9, SUBJ_BATHS = 10;
 

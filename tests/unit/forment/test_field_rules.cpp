@@ -13,7 +13,7 @@ namespace {
 using FieldRules = GridTest;
 
 // A-1, B-1, C-1, M-1 fields.
-constexpr int A_ADDRESS = 8, A_CITY = 9, A_ROOMS = 17, A_GLA = 22, A_GARAGE = 23, A_AIR = 25;
+constexpr int A_ADDRESS = 8, A_ROOMS = 17, A_GLA = 22, A_GARAGE = 23, A_AIR = 25;
 constexpr int B_LOCATION = 0, B_ONE_FAMILY = 19, B_APTS = 21, B_OTHER_PCT = 26, B_CHANGE = 28,
               B_OCCUPANCY = 33, B_PRICE_LOW = 36, B_PRICE_PRED = 38, B_AGE_LOW = 39;
 constexpr int B2_COMPAT = 0, B2_APPEAL = 8;

@@ -111,6 +111,10 @@ TEST_F(Grid, TheLineLimitIsStrictAndAnAmountOverItRingsWhenEntered) {
     EXPECT_EQ(attr_at(date.frow, date.fcol + 5), attr(7));
     EXPECT_EQ(attr_at(gross.frow, gross.fcol), attr(8));
     EXPECT_EQ(attr_at(net.frow, net.fcol), attr(8));
+    // An empty adjustment keeps the underline of an empty field.
+    const field_def& age = grid_fields(1)[at(C1, P_AGE_ADJ)];
+    EXPECT_EQ(cells(age.frow, age.fcol, 6), "______");
+    EXPECT_EQ(attr_at(age.frow, age.fcol), attr(6));
 }
 
 TEST_F(Grid, SuperiorPutsAMinusInTheEmptyAdjustmentAndTypingGoesOnBehindIt) {
