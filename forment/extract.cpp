@@ -16,7 +16,9 @@
 #include "form/page_index.h"
 #include "form/tables.h"
 #include "forment/field_editor.h"
+#include "forment/field_ops.h"
 #include "forment/field_parts.h"
+#include "forment/grid_calc.h"
 #include "forment/forment.h"
 #include "forment/navigation.h"
 #include "forment/rules.h"
@@ -152,19 +154,10 @@ constexpr int8_t SUBJECT_MAP[GRID_COMPARABLE_FIELDS] = {
     0,  1,  -1, 2,  3,  -1, 4,  -1, 5,  -1, 6,  -1, 7,  -1, 8,  9,  10, -1,
     11, -1, -1, 13, -1, 14, -1, 15, -1, 16, -1, 17, -1, 18, -1, 19, -1,
 };
-// The GLA adjustment of a comparable column: an adjustment, though its
-// type is RTEXT (it may hold a rate typed as "x20").
-constexpr int COLUMN_GLA_ADJUSTMENT = 20;
-
 struct GridColumn {
     field_def* table;
     int column;   // 1 the subject, 2-4 comparables
 };
-
-// The grid table a page shows.
-field_def* grid_table(int grid) {
-    return grid == 1 ? page_table[PAGE_D1].fields : page_table[PAGE_I1].fields;
-}
 
 // Copy one column of the other report's grid into a column of ours.
 bool copy_column(GridColumn from, GridColumn to, bool adjustments) {
@@ -192,12 +185,10 @@ bool copy_column(GridColumn from, GridColumn to, bool adjustments) {
         }
     }
     closeother(&o);
-    if (ok && !adjustments && to.column != GRID_SUBJECT) {
-        for (int i = 0; i < GRID_COMPARABLE_FIELDS; i++) {
-            field_def& f = to.table[first + i];
-            if (field_parts::type_of(f) == ADJUST || i == COLUMN_GLA_ADJUSTMENT) take_value(f, "");
-        }
-    }
+    // Without the adjustments, all of them are emptied: the GLA adjustment
+    // too, though its type is a right-aligned text.
+    if (ok && !adjustments && to.column != GRID_SUBJECT)
+        for (int i : COMP_ADJUSTMENTS) take_value(to.table[first + i], "");
     return ok;
 }
 
@@ -338,23 +329,25 @@ void extractcomps() {
     if (all) {
         for (int grid = 1; grid <= 2; grid++)
             for (int column = GRID_SUBJECT + 1; column <= GRID_COLUMNS; column++, n++)
-                to[n] = from[n] = {grid_table(grid), column};
+                to[n] = from[n] = {grid_fields(grid), column};
     } else {
         to[0] = {page_table[nav.cur_page].fields, nav.grid_column};
         if (source == 0)
-            from[0] = {grid_table(1), GRID_SUBJECT};
+            from[0] = {grid_fields(1), GRID_SUBJECT};
         else if (source <= 3)
-            from[0] = {grid_table(1), GRID_SUBJECT + source};
+            from[0] = {grid_fields(1), GRID_SUBJECT + source};
         else
-            from[0] = {grid_table(2), GRID_SUBJECT + source - 3};
+            from[0] = {grid_fields(2), GRID_SUBJECT + source - 3};
         n = 1;
     }
-    for (int i = 0; i < n; i++) {
-        if (!copy_column(from[i], to[i], adjustments == 1)) {
-            askstep(SHOW_BAD_REPORT);
-            break;
-        }
-    }
+    // The fields are filled off screen; the page is drawn once at the end.
+    field_ops.show_enabled = 0;
+    bool ok = true;
+    for (int i = 0; i < n && ok; i++) ok = copy_column(from[i], to[i], adjustments == 1);
+    field_ops.show_enabled = 1;
+    if (!ok) askstep(SHOW_BAD_REPORT);
+    recompute_grid(1, false);
+    recompute_grid(2, false);
     close_dialog();
 }
 
@@ -366,6 +359,7 @@ void extractsection() {
     }
     const EditorState kept_ed = ed;
     const NavState kept_nav = nav;
+    field_ops.show_enabled = 0;
     const int letter = nav.cur_letter;
     OtherReport o;
     bool ok = true;
@@ -390,6 +384,7 @@ void extractsection() {
         }
     }
     closeother(&o);
+    field_ops.show_enabled = 1;
     ed = kept_ed;
     nav = kept_nav;
     if (!ok) askstep(SHOW_BAD_REPORT);

@@ -12,6 +12,9 @@
 #include "forment/extract.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
+#include "forment/grid_columns.h"
+#include "forment/grid_options.h"
+#include "forment/grid_shorthand.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
 #include "forment/registry.h"
@@ -224,7 +227,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
         case KEY_CTRL_X:
         case KEY_F9:
         case KEY_DOWN:
-            if (on_grid_page()) grid_compute(idx);
+            if (on_grid_page()) grid_shorthand(fields, geoms, idx);
             if (is_check_type(t)) check_key(fields, geoms, idx, k, group_size_of(fields, idx));
             *next = idx + 1;
             return LEAVE;
@@ -279,7 +282,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
             *next = calculator_key(idx);
             return LEAVE;
         case KEY_ALT_O:
-            grid_options_key(idx);
+            grid_options();
             return ENTER_AGAIN;
         case KEY_ALT_X:
             extract_key(idx);
@@ -303,7 +306,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
     }
     if (k >= KEY_ALT_1 && k <= alt_digit(6)) {
         if (!on_grid_page()) return LEAVE;
-        swap_columns(idx, k);
+        swap_columns(k);
         return ENTER_AGAIN;
     }
     if (k >= KEY_CTRL_F1 && k <= KEY_CTRL_F6) {

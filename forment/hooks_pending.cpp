@@ -45,11 +45,6 @@ int stay(int index) {
 }
 }  // namespace
 
-int grid_options_key(int index) { return stay(index); }
 int documents_key(int index) { return stay(index); }
-int swap_columns(int index, int) { return stay(index); }
-int jump_to_comparable(int) { return stay(0); }
-void grid_compute(int) {}
-bool clear_grid_column() { return false; }
 
 void release_doc_claims() {}

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int SALES_PRICE = 3;   // within a comparable column
 constexpr int CUT_AT = 200;      // bytes a broken report keeps
 
 int fail(const char* why) {
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (loadrpt(path.c_str()) != 0) return fail("the report cannot be read");
-    field_def& price = page_table[PAGE_E1].fields[grid_first_field(GRID_SUBJECT + 1) + SALES_PRICE];
+    field_def& price = page_table[PAGE_E1].fields[grid_first_field(GRID_SUBJECT + 1) + COMP_PRICE];
     std::snprintf(price.fval, (size_t)price.flen + 1, "%s", env("COMPS_STANDIN_PRICE", "199,500"));
     rpt.free_space = [](int) -> long { return 1L << 30; };
     return saverpt(path.c_str()) == 0 ? 0 : fail("the report cannot be written");
