@@ -70,15 +70,6 @@ struct ValueCopy {
     }
 };
 
-// The page as the section loop shows it, the field editor's place on it
-// kept (drawing a page starts it afresh).
-void redraw_current_page() {
-    int16_t page_end = ed.page_end, goto_field = ed.goto_field;
-    redraw_page();
-    ed.page_end = page_end;
-    ed.goto_field = goto_field;
-}
-
 // Wait for the report to be there again.  False when the user gave up
 // with Esc: the values in memory then stay as they are.
 bool wait_for_report(const char* path) {
@@ -154,6 +145,15 @@ void run_comps_child(int key) {
 }
 
 }  // namespace
+
+void redraw_current_page() {
+    // Drawing a page starts the field editor afresh on it: its place is
+    // put back.
+    int16_t page_end = ed.page_end, goto_field = ed.goto_field;
+    redraw_page();
+    ed.page_end = page_end;
+    ed.goto_field = goto_field;
+}
 
 bool comps_tail(const char* name, int key, char* out, size_t size) {
     const char* option = key == KEY_ALT_E ? " -A" : "";

@@ -20,3 +20,7 @@ int exchange_data_service(int index);
 // when the tail would not fit.
 constexpr int COMPS_TAIL_SIZE = 20;
 bool comps_tail(const char* name, int key, char* out, size_t size);
+
+// The current page drawn again over whatever covered it (another program,
+// a dialog), with the field editor's place on it kept.
+void redraw_current_page();

@@ -15,6 +15,7 @@
 
 #include "form/page_index.h"
 #include "form/tables.h"
+#include "forment/exchange.h"
 #include "forment/field_editor.h"
 #include "forment/field_ops.h"
 #include "forment/field_parts.h"
@@ -190,15 +191,6 @@ bool copy_column(GridColumn from, GridColumn to, bool adjustments) {
     if (ok && !adjustments && to.column != GRID_SUBJECT)
         for (int i : COMP_ADJUSTMENTS) take_value(to.table[first + i], "");
     return ok;
-}
-
-// The page as it stands after an extraction, the field editor's place on
-// it kept.
-void redraw_current_page() {
-    int16_t page_end = ed.page_end, goto_field = ed.goto_field;
-    redraw_page();
-    ed.page_end = page_end;
-    ed.goto_field = goto_field;
 }
 
 void open_dialog(const char* title) {

@@ -100,6 +100,10 @@ std::vector<Screen> split_screens(const std::string& log) {
 
 }  // namespace
 
+std::string read_host(const fs::path& p) {
+    return slurp(p);
+}
+
 std::string kw_binary(const std::string& name) {
     bool test_program = name == "areatool" || name == "comps_standin";
     return std::string(KW_BINARY_DIR) + (test_program ? "/tests/" : "/bin/") + name;

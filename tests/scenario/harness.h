@@ -26,6 +26,8 @@
 // Programs of the build: bin/kwell, bin/forment, bin/formprt, tests/areatool,
 // tests/comps_standin (the stand-in comparables program).
 std::string kw_binary(const std::string& name);
+// The bytes of a host file ("" when it cannot be read).
+std::string read_host(const std::filesystem::path& p);
 
 // One screen of the screen log: what the program showed when it waited
 // for a key.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/scenario/harness.h"
@@ -14,13 +13,6 @@
 namespace {
 
 constexpr const char* REPORT = "C:\\DATA\\OAK.704";
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct DrawingInstall : Install {
     std::filesystem::path log = scratch() / "drawing.log";
@@ -74,7 +66,7 @@ TEST(Drawing, InkvaleAndApexBringFormentBackToTheReport) {
         // page it was left from, F1 and F3 leave.
         RunResult r = inst.run({"FORMENT", "OAK.704"}, std::string("F1 Alt-D ") + c.choice + " F1 F3");
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(slurp(inst.log), std::string(c.args) + "\n");
+        EXPECT_EQ(read_host(inst.log), std::string(c.args) + "\n");
         EXPECT_NE(r.out.find(std::string(" cwd=") + c.drawing_cwd + " "), std::string::npos) << r.out;
         EXPECT_EQ(r.return_cmd, std::string("C:\\FORMS\\FORMENT OAK.704 ") + c.keyword);
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/scenario/harness.h"
@@ -23,13 +22,6 @@ constexpr const char* TO_COMPARABLE_1 = "Up Esc \"Y\" F10 \"E\" Enter ";
 // Where comparable 1's sales price is shown: row 5, from column 27.
 constexpr int PRICE_ROW = 5;
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct ExchangeInstall : Install {
     explicit ExchangeInstall(int comps_child) {
         write(REPORT, read("C:\\DATA\\SAMPLE.704"));
@@ -42,7 +34,7 @@ struct ExchangeInstall : Install {
         o.env.push_back("COMPS_STANDIN_LOG=" + (scratch() / "comps.log").string());
         return run({"FORMENT", "OAK.704", "create"}, keys, o);
     }
-    std::string comps_log() const { return slurp(scratch() / "comps.log"); }
+    std::string comps_log() const { return read_host(scratch() / "comps.log"); }
 };
 
 // The first screen on which `text` appears, or null.
