@@ -18,7 +18,6 @@
 #include "forment/exchange.h"
 #include "forment/field_editor.h"
 #include "forment/field_ops.h"
-#include "forment/field_parts.h"
 #include "forment/grid_calc.h"
 #include "forment/forment.h"
 #include "forment/navigation.h"
@@ -145,7 +144,7 @@ int column_start(const field_def* table, int column) {
 // Store a value as extraction does: leading blanks skipped, cut to the
 // field's width.
 void take_value(field_def& f, const char* value) {
-    field_parts::store(f, skipwhite(value));
+    store_text(f, skipwhite(value));
 }
 
 // For each field of a comparable column, the subject field with the same
@@ -369,8 +368,8 @@ void extractsection() {
             char value[WORK_BUF_SIZE];
             ok = readother(&o, value, WORK_BUF_SIZE - 1) != 0;
             if (!ok) break;
-            std::snprintf(ed.old_value, sizeof ed.old_value, "%s", field_parts::value_of(fields[i]));
-            field_parts::store(fields[i], value);
+            std::snprintf(ed.old_value, sizeof ed.old_value, "%s", fields[i].fval ? fields[i].fval : "");
+            store_text(fields[i], value);
             ed.cur_field = (int16_t)i;
             run_leave_rules(i + 1, KEY_ENTER);
         }
