@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/main_loop.h"
@@ -86,7 +87,7 @@ bool start_report() {
 
 void prog_exit(int code, const char* message) {
     releaserpt();
-    free_line_pool();
+    free_all_lines();
     lib_free_buffers();
     end_program(code, message);
 }
@@ -105,7 +106,7 @@ int forment_main(int argc, char** argv) {
 
     lib_alloc_buffers();
     allocvalues();
-    alloc_line_pool();
+    alloc_lines();
 
     fe.autosave_count = blk_byte(BLK_AUTOSAVE);
     fe.resume_section = -1;
