@@ -28,11 +28,11 @@ inline void marks_move(int from, int lo, int hi, int to, int offset) {
             m->col = (int16_t)(m->col - lo + offset);
         }
 }
-// Places on line `n` from column `at` on shift by `delta` (a negative
-// delta never takes them left of `at`).
+// Places on line `n` from column `at` on shift by `delta` (never left of
+// the line's start).
 inline void marks_shift(int n, int at, int delta) {
     for (line_mark* m : TRACKED)
-        if (m->line == n && m->col >= at) m->col = (int16_t)(m->col + delta < at ? at : m->col + delta);
+        if (m->line == n && m->col >= at) m->col = (int16_t)(m->col + delta < 0 ? 0 : m->col + delta);
 }
 // Places on a line that goes: to line `to` at column `col` (-1: unset).
 inline void marks_gone(int n, int to, int col) {
