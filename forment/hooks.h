@@ -1,8 +1,8 @@
 // The entry points of FORMENT's features that modules still to come
 // provide: the documents and scraps library (the text editor's F6 key
-// sequences), the addendum's sections menu, the drawing programs and the version screen,
-// the calculator, the grid options and computations, extraction, the
-// exchange with the comparables program and the grid shorthand.  Callers use
+// sequences), the drawing programs and the version screen, the calculator,
+// the grid options and computations, extraction, the exchange with the
+// comparables program and the grid shorthand.  Callers use
 // only these functions; until a module is there, hooks_pending.cpp keeps the
 // user where they are and says that the feature is not there yet.
 #pragma once
@@ -24,9 +24,6 @@ enum DocsStep {
 int docs_sequence(uint16_t* key);
 // True while a sequence is under way.
 bool docs_sequence_active();
-
-// The sections menu of the addendum (Alt-A in the main menu).
-void addendum_menu();
 
 // Drawing programs and the version screen.  Each returns true when it came
 // back from a screen of its own (the main menu is then drawn again), false

@@ -1,6 +1,6 @@
 // Stand-ins for the modules still to come, which replace these definitions:
-// until they exist, every key of a missing feature leaves the cursor where it was
-// and answers "Not available yet".
+// until they exist, every key of a missing feature leaves the cursor where
+// it was and answers "Not available yet".
 #include "forment/hooks.h"
 #include "lib/screen.h"
 
@@ -20,8 +20,6 @@ int docs_sequence(uint16_t*) {
 bool docs_sequence_active() {
     return false;
 }
-
-void addendum_menu() { not_available(); }
 
 bool draw_menu() {
     not_available();

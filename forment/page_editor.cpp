@@ -7,6 +7,7 @@
 #include "forment/page_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -17,6 +18,7 @@
 #include "lib/keyboard.h"
 #include "lib/keys.h"
 #include "lib/screen.h"
+#include "lib/state.h"
 
 using namespace page_parts;
 
@@ -295,6 +297,14 @@ bool act(int section, uint16_t key) {
 }
 
 }  // namespace
+
+void keep_typed_line() {
+    if (!te.in_addendum || pe.cur.line < 0) return;
+    textline& t = line_at(pe.cur.line);
+    if (std::strncmp(t.text, lib.work_buf, LINE_TEXT_SIZE) == 0) return;
+    t.flags &= (uint8_t)~TL_DEFAULT;
+    std::snprintf(t.text, LINE_TEXT_SIZE, "%s", lib.work_buf);
+}
 
 void edit_addendum(int section, int first_line, int column) {
     pe.section = section;

@@ -49,6 +49,12 @@ extern PageEditorState pe;
 // no block shown) or F3.
 void edit_addendum(int section, int first_line, int column);
 
+// The line being edited stored back into its line, as leaving the line
+// would (without re-wrapping); nothing when the page editor is not running.
+// The save before the program ends on a termination request or a fatal
+// error keeps the user's last keystrokes in the addendum with it.
+void keep_typed_line();
+
 // --- lines (page_editor_text.cpp) -------------------------------------------
 // Re-wrap from line b for `count` lines (-1: to the end of its paragraph)
 // to WRAP_WIDTH characters; returns the line that now holds b's text.  The
