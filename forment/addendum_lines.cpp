@@ -67,7 +67,8 @@ bool is_section_head(int n) {
 }
 
 int take_line() {
-    if (!adm.line_pool) return -1;
+    // The count is kept exact, so an empty pool is known without a search.
+    if (!adm.line_pool || adm.free_lines <= 0) return -1;
     for (int probes = 0; probes < ADD_LINES; probes++) {
         adm.take_from = (int16_t)((adm.take_from + 1) % ADD_LINES);
         textline& t = line_at(adm.take_from);

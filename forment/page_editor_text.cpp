@@ -130,23 +130,36 @@ int rewrap(int section, int b, int count) {
 }
 
 int store_text(int section, int n, const char* text) {
-    int len = (int)std::strlen(text);
-    int pieces = 1;
-    std::snprintf(line_at(n).text, LINE_TEXT_SIZE, "%s", text);
-    uint8_t flags = line_at(n).flags;
-    int at = n;
-    for (int from = LINE_TEXT_MAX; from < len; from += LINE_TEXT_MAX) {
+    (void)section;
+    const uint8_t flags = line_at(n).flags;
+    int at = n, pieces = 1;
+    for (const char* p = text;;) {
+        // A piece ends after the last blank or hyphen that fits in a line,
+        // so that re-wrapping joins the pieces as they were; a word too
+        // long for a line is broken after 77 characters.
+        int rest = (int)std::strlen(p);
+        int k = rest;
+        if (rest > LINE_TEXT_MAX) {
+            k = WRAP_WIDTH;
+            for (int j = LINE_TEXT_MAX - 1; j > 0; j--)
+                if (is_break(p[j])) {
+                    k = j + 1;
+                    break;
+                }
+        }
+        std::memcpy(line_at(at).text, p, (size_t)k);
+        line_at(at).text[k] = 0;
+        if (rest == k) break;
         int m = take_line();
         if (m < 0) break;  // no line left: the rest is cut off
-        std::snprintf(line_at(m).text, LINE_TEXT_SIZE, "%.*s", LINE_TEXT_MAX, text + from);
         line_at(m).flags = flags;
         line_at(at).flags &= (uint8_t)~TL_PARA_END;
         link_after(at, m);
-        marks_move(at, LINE_TEXT_MAX, -1, m, 0);
+        marks_move(at, k, -1, m, 0);
         at = m;
+        p += k;
         pieces++;
     }
-    (void)section;
     return pieces;
 }
 

@@ -76,6 +76,26 @@ TEST_F(PageWrap, TheCursorAndTheBlockMarksGoWithTheirText) {
     EXPECT_EQ(pe.cur.col, 2);
 }
 
+TEST_F(PageWrap, ALongTextPutIntoALineIsWrappedWordForWord) {
+    // Words of every length up to a line's, one blank between them, and a
+    // hyphenated one.
+    std::string text;
+    for (int i = 0; text.size() < 700; i++)
+        text += (i ? " " : "") + std::string(1 + (i * 7) % 23, (char)('a' + i % 26)) + (i % 9 ? "" : "-ish");
+    set_section(1, {{"", END}});
+    int pieces = store_text(1, adm.section_head[1], text.c_str());
+    EXPECT_GT(pieces, 9);
+    rewrap(1, adm.section_head[1], -1);
+    std::string joined;
+    for (const std::string& t : texts(1)) {
+        EXPECT_LE(t.size(), (size_t)WRAP_WIDTH);
+        joined += (joined.empty() || joined.back() == '-' ? "" : " ") + t;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(section_lines(1).back().flags, END);
+    EXPECT_EQ(check_line_pool(), "");
+}
+
 TEST_F(PageWrap, ALineThatCannotBeSplitStaysWhole) {
     all_sections_empty();
     fill_pool(5);
