@@ -14,6 +14,7 @@
 #include "forment/forment.h"
 #include "forment/navigation.h"
 #include "forment/page_editor.h"
+#include "forment/report_io.h"
 #include "forment/text_editor.h"
 #include "lib/keyboard.h"
 #include "lib/logon.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr rect ADD_WINDOW = {ADD_WIN_TOP, 0, ADD_WIN_BOTTOM, ADD_WIN_RIGHT};
 constexpr int IMPORT_LOOK_BACK = 10;  // characters searched for a break
-
-const char BLANKS76[] =
-    "                                                                            ";
 
 // The placeholder as the field shows it: in capitals when the block asks
 // for typed text in capitals.
@@ -229,10 +227,5 @@ void load_addendum_all() {
     char msg[RPT_PATH_SIZE + 64];
     std::snprintf(msg, sizeof msg, "%s is damaged: only what could be read of it is shown.",
                   path ? file_name_of(path) : "The addendum file");
-    putstr(23, 0, msg, 9);
-    putstr(24, 0, "The file is kept as it is until you save.  Press a key.", 9);
-    beep();
-    getkey();
-    putstr(23, 0, BLANKS76, 11);
-    putstr(24, 0, BLANKS76, 11);
+    kept_file_notice(msg);
 }

@@ -80,6 +80,17 @@ int save_report_retrying(bool keep_backup) {
     return 0;
 }
 
+void kept_file_notice(const char* first) {
+    static const char BLANKS76[] =
+        "                                                                            ";
+    putstr(23, 0, first, 9);
+    putstr(24, 0, "The file is kept as it is until you save.  Press a key.", 9);
+    beep();
+    getkey();
+    putstr(23, 0, BLANKS76, 11);
+    putstr(24, 0, BLANKS76, 11);
+}
+
 bool retry_after_error(const char* path) {
     char msg[RPT_PATH_SIZE + 40];
     std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);

@@ -28,6 +28,10 @@ void claim_report();
 // With `keep_backup` the previous report becomes the backup once the new one
 // is in place (a save that fails leaves both as they were).
 int save_report_retrying(bool keep_backup = false);
+// A file of the report that could not be read (or only in part): `first`
+// on row 23, then that the file is kept as it is until the user saves, until
+// a key is pressed.
+void kept_file_notice(const char* first);
 // After a save of `path` failed: "Error writing %s:  A=Abort/R=Retry" on
 // row 23 and the answer; true to try again, false when the user gives up.
 bool retry_after_error(const char* path);

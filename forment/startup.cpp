@@ -29,9 +29,6 @@ FormentState fe;
 
 namespace {
 
-const char BLANKS76[] =
-    "                                                                            ";
-
 // Ctrl-C and Ctrl-Break are ignored: the handler only puts itself back.
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
 
@@ -53,12 +50,7 @@ bool page_of_section(int letter, int page) {
 void unreadable_notice() {
     char msg[RPT_NAME_SIZE + 48];
     std::snprintf(msg, sizeof msg, "Cannot read %s: it opens as a new report.", fe.rpt_name);
-    putstr(23, 0, msg, 9);
-    putstr(24, 0, "The file is kept as it is until you save.  Press a key.", 9);
-    beep();
-    getkey();
-    putstr(23, 0, BLANKS76, 11);
-    putstr(24, 0, BLANKS76, 11);
+    kept_file_notice(msg);
 }
 
 // The report's start-up load: true when the report existed.  The resume

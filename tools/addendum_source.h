@@ -18,15 +18,11 @@
 
 #include "forment/addendum.h"
 #include "forment/page_editor.h"
+#include "tools/report_source.h"
 
 namespace addendum_source {
 
-inline std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
+using report_source::trim;
 
 // A paragraph at the end of a section: in the section's empty only line,
 // else in a new line after its last, then wrapped.  False when the pool

@@ -12,9 +12,9 @@
 
 #include "forment/addendum.h"
 #include "lib/state.h"
-#include "platform/dosfs.h"
 #include "platform/video.h"
 #include "tools/addendum_source.h"
+#include "tools/dos_output.h"
 
 namespace {
 
@@ -46,15 +46,8 @@ int main(int argc, char** argv) {
     std::string error = apply_addendum_source(text.str());
     if (!error.empty()) return fail(source + ": " + error);
 
-    std::error_code ec;
-    fs::create_directories(out.parent_path(), ec);
-    if (dos_map_drive('C', out.parent_path().string()) != DOS_OK)
-        return fail("cannot write into " + out.parent_path().string());
-    dos_setdrive('C' - 'A');
-    // A new DOS file gets its name in upper case: the demo addenda's names
-    // are upper case already.
-    std::string name = "C:\\" + out.filename().string();
-    fs::remove(out, ec);
+    std::string name = dos_output_name(out, &error);
+    if (name.empty()) return fail(error);
     if (save_addendum_file(name.c_str()) != 0) return fail("cannot write " + out.string());
     if (!fs::exists(out)) return fail(source + " has no text of its own: no file to write");
     return 0;

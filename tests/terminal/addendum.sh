@@ -44,11 +44,7 @@ wait_for "See Attached Addendum."
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
-# Leaving the report comes back to the report desk; F3 there ends.
-wait_for "**** REPORTS ****"
-keys F3
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "kwell ended with $rc"
+end_at_desk
 
 [ -f "$ADD" ] || fail "no addendum file"
 # The version byte, then records: the comment's words, the ruler (77
@@ -74,8 +70,5 @@ wait_for "See Attached Addendum."
 keys Escape
 wait_for "Exit Without Saving? (Y/N)"
 text "Y"
-wait_for "**** REPORTS ****"
-keys F3
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "second run ended with $rc"
+end_at_desk
 echo "ok"
