@@ -249,7 +249,11 @@ bool act(int section, uint16_t key) {
             if (!refused_with_block()) delete_line(section);
             break;
         case KEY_TAB:
-            if (!refused_with_block()) tab_to_stop(section, n);
+            // A ruler takes no blanks: it would be a ruler no more.
+            if (is_ruler(n))
+                beep();
+            else if (!refused_with_block())
+                tab_to_stop(section, n);
             break;
         case KEY_ALT_I:
             if (!refused_with_block()) insert_ruler(section, n);

@@ -96,6 +96,12 @@ TEST_F(PageEditor, RightAndDecimalStopsAlignWhatIsTyped) {
     run_editor(1, 1, 0, "Tab Tab \"12.50\" F3");
     EXPECT_EQ(texts(1)[1], std::string(38, ' ') + "12.50");
     EXPECT_EQ(texts(1)[1][40], '.');
+    // A ruler line takes no Tab.
+    set_section(1, {{r, RUL}, {"", END}});
+    long before = beeps();
+    run_editor(1, 0, 0, "Tab F3");
+    EXPECT_EQ(section_lines(1), (Lines{{r, RUL}, {"", END}}));
+    EXPECT_EQ(beeps() - before, 1);
     // A tabbed line starts a paragraph.
     set_section(1, {{r, RUL}, {"above"}, {"", END}});
     run_editor(1, 2, 0, "Tab F3");
