@@ -330,7 +330,11 @@ void edit_addendum(int section, int first_line, int column) {
         }
         uint16_t key;
         if (block_shown()) {
+            // The line editor does not run: its column status is kept here.
             go_to(pe.cur.line, pe.cur.col);
+            char column[16];
+            std::snprintf(column, sizeof column, "Column: %2d", pe.cur.col);
+            putstr(ADD_WIN_TOP, 5, column, 1);
             gotorc(pe.page_row, 1 + pe.cur.col);
             cursorshape(0, 7);
             key = getkey();

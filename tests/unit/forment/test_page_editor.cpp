@@ -158,6 +158,7 @@ TEST_F(PageEditor, TheBlockIsShownInColour9WhileItIsMarked) {
     EXPECT_EQ(attr_at(ADD_TEXT_TOP, 1 + 1), attr(7));
     for (int col = 2; col <= 4; col++) EXPECT_EQ(attr_at(ADD_TEXT_TOP, 1 + col), attr(9)) << col;
     EXPECT_EQ(attr_at(ADD_TEXT_TOP, 1 + 5), attr(7));
+    EXPECT_EQ(cells(ADD_WIN_TOP, 5, 10), "Column:  4");
 }
 
 TEST_F(PageEditor, ParagraphMarksAndTheirMarkers) {
