@@ -14,6 +14,7 @@
 
 #include "form/page_index.h"
 #include "form/tables.h"
+#include "forment/addendum.h"
 #include "forment/forment.h"
 #include "forment/main_loop.h"
 #include "forment/report_io.h"
@@ -85,7 +86,7 @@ std::string path_in(int pair, const char* name) {
 // `path` with the report extension's last character replaced by `last`.
 std::string side_file(const std::string& path, char last) {
     char out[RPT_PATH_SIZE];
-    if (path.empty() || !side_file_path(out, sizeof out, path.c_str(), last)) return "";
+    if (path.empty() || !report_side_path(out, sizeof out, path.c_str(), last)) return "";
     return out;
 }
 

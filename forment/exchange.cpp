@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "form/tables.h"
+#include "forment/addendum.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
-#include "forment/hooks.h"
 #include "forment/navigation.h"
 #include "forment/questions.h"
 #include "forment/report_io.h"

@@ -15,6 +15,7 @@
 
 #include "form/page_index.h"
 #include "form/tables.h"
+#include "forment/addendum.h"
 #include "forment/exchange.h"
 #include "forment/field_editor.h"
 #include "forment/field_ops.h"

@@ -1,9 +1,6 @@
 // The entry points of FORMENT's features that modules still to come
 // provide: the documents and scraps library (the text editor's F6 key
-// sequences), the addendum sections and their file (Alt-A, the automatic
-// import of a field's text), the drawing programs and the version screen,
-// the calculator, extraction and the exchange with the comparables
-// program.  Callers use only these functions; until a module is there,
+// sequences).  Callers use only these functions; until the module is there,
 // hooks_pending.cpp keeps the user where they are and says that the feature
 // is not there yet.
 #pragma once
@@ -25,22 +22,6 @@ enum DocsStep {
 int docs_sequence(uint16_t* key);
 // True while a sequence is under way.
 bool docs_sequence_active();
-
-// Open a section in the ADDENDUM window; from_menu 0 = from its form field
-// (the field's text is carried into the section and back).
-void open_addendum(int section, int from_menu);
-// First addendum section from `from` on whose field code equals
-// `field_code`; -1 when none.
-int addendum_section_of(const char* field_code, int from = 0);
-// True when the section holds text of its own.
-bool addendum_has_text(int section);
-
-// Addendum sections (line pool and file).
-void alloc_line_pool();
-void free_line_pool();
-void load_addendum_all();
-void write_addendum();
-void addendum_menu();            // Alt-A in the main menu
 
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.

@@ -1,7 +1,6 @@
 // Stand-ins for the modules still to come, which replace these definitions:
-// until they exist, no field belongs to an addendum section, nothing is ever
-// opened, and every key of a missing feature leaves the cursor where it was
-// and answers "Not available yet".
+// until they exist, every key of a missing feature leaves the cursor where
+// it was and answers "Not available yet".
 #include "forment/hooks.h"
 #include "lib/screen.h"
 
@@ -21,22 +20,6 @@ int docs_sequence(uint16_t*) {
 bool docs_sequence_active() {
     return false;
 }
-
-void open_addendum(int, int) {}
-
-int addendum_section_of(const char*, int) {
-    return -1;
-}
-
-bool addendum_has_text(int) {
-    return false;
-}
-
-void alloc_line_pool() {}
-void free_line_pool() {}
-void load_addendum_all() {}
-void write_addendum() {}
-void addendum_menu() { not_available(); }
 
 namespace {
 int stay(int index) {

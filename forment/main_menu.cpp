@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/draw.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"

@@ -91,17 +91,6 @@ TEST_F(MainMenu, F2SavesEachTimeAndKeepsTheMenu) {
     EXPECT_EQ(video.cur_col, 51);
 }
 
-TEST_F(MainMenu, FeaturesStillToComeSaySoAndKeepTheMenu) {
-    for (const char* key : {"Alt-A"}) {
-        SCOPED_TRACE(key);
-        fe.save_on_exit = 0;
-        until_keys_out([&] { menu(key); });
-        EXPECT_EQ(cells(24, 50, 17), "Not available yet");
-        EXPECT_EQ(cells(1, 26, 27), "Please Make a Selection < >");
-        EXPECT_EQ(fe.save_on_exit, 0);
-    }
-}
-
 TEST_F(MainMenu, AltPPrintsWithTheReportSaved) {
     fe.save_on_exit = 0;
     EXPECT_EQ(menu("Alt-P"), KEY_ALT_P);
