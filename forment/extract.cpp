@@ -16,6 +16,8 @@
 #include "form/page_index.h"
 #include "form/tables.h"
 #include "forment/addendum.h"
+#include "forment/page_editor.h"
+#include "forment/report_io.h"
 #include "forment/exchange.h"
 #include "forment/field_editor.h"
 #include "forment/field_ops.h"
@@ -204,7 +206,70 @@ void close_dialog() {
     redraw_current_page();
 }
 
+// --- addendum text ---------------------------------------------------------------
+
+enum InsertMode { INSERT_BEFORE = 0, APPEND_AFTER = 1, REPLACE_LINES = 2 };
+
+// Text of the report's own in a chain of lines (not the DEFAULTS text a
+// section without any takes, nor rulers).
+bool has_own_text(int head) {
+    for (int n = head; n >= 0; n = line_at(n).next) {
+        const textline& t = line_at(n);
+        if (t.text[0] && !(t.flags & (TL_DEFAULT | TL_RULER))) return true;
+    }
+    return false;
+}
+
+// Free a chain that belongs to no section.
+void release_chain(int section, int head) {
+    int kept = adm.section_head[section];
+    adm.section_head[section] = (int16_t)head;
+    release_section(section);
+    adm.section_head[section] = (int16_t)kept;
+}
+
+// Chain b after chain a; the head of the whole.
+int join_chains(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    int last = a;
+    while (line_at(last).next >= 0) last = line_at(last).next;
+    line_at(last).next = (int16_t)b;
+    line_at(b).prev = (int16_t)last;
+    return a;
+}
+
+// One section's lines as the other report's addendum file holds them, in
+// a chain of their own (-1 when there are none).
+int load_other_section(int section, const std::string& path) {
+    int kept = adm.section_head[section];
+    adm.section_head[section] = -1;
+    read_addendum(1, section, path.c_str());
+    int loaded = adm.section_head[section];
+    adm.section_head[section] = (int16_t)kept;
+    return loaded;
+}
+
+// The section's lines released and loaded again from the other file.
+void reload_section(int section, const std::string& path) {
+    release_section(section);
+    read_addendum(1, section, path.c_str());
+    count_free_lines();
+}
+
 }  // namespace
+
+std::string other_addendum_path(const char* report) {
+    std::string name = report;
+    size_t cut = name.find_last_of("\\:");
+    if (cut != std::string::npos) name = name.substr(cut + 1);
+    int pair = is_defaults_report(name.c_str()) ? BLK_DEFPATH : BLK_ADDPATH;
+    char out[RPT_PATH_SIZE];
+    const char* home = makepath(pair_drive(pair), pair_dir(pair), name.c_str());
+    if (home && report_side_path(out, sizeof out, home, 'A') && dos_exists(out)) return out;
+    if (report_side_path(out, sizeof out, report, 'A') && dos_exists(out)) return out;
+    return "";
+}
 
 // --- the reader --------------------------------------------------------------------------
 
@@ -353,6 +418,8 @@ void extractsection() {
     const NavState kept_nav = nav;
     field_ops.show_enabled = 0;
     const int letter = nav.cur_letter;
+    const std::string addendum = other_addendum_path(extract_path);
+    int with_addendum = -1;   // not asked yet
     OtherReport o;
     bool ok = true;
     for (int page = first_page_of((char)letter); ok && page < NUM_PAGES && page_table[page].letter == letter;
@@ -369,6 +436,16 @@ void extractsection() {
             char value[WORK_BUF_SIZE];
             ok = readother(&o, value, WORK_BUF_SIZE - 1) != 0;
             if (!ok) break;
+            // A field whose text goes on in an addendum section: the
+            // section comes over too when the appraiser says so (asked
+            // once; never when the other report has no addendum file).
+            char code[FIELD_CODE_SIZE];
+            field_code(page, i, code);
+            for (int s = addendum_section_of(code); s >= 0 && !addendum.empty();
+                 s = addendum_section_of(code, s + 1)) {
+                if (with_addendum < 0) with_addendum = askstep(ASK_ADDENDUM);
+                if (with_addendum == 1) reload_section(s, addendum);
+            }
             std::snprintf(ed.old_value, sizeof ed.old_value, "%s", fields[i].fval ? fields[i].fval : "");
             store_text(fields[i], value);
             ed.cur_field = (int16_t)i;
@@ -381,6 +458,39 @@ void extractsection() {
     nav = kept_nav;
     if (!ok) askstep(SHOW_BAD_REPORT);
     close_dialog();
+}
+
+void extractaddendum(int section) {
+    dialog.title = "Extract Addendum From Report";
+    savewin(DIALOG_SAVED);
+    draw_dialog();
+    int mode = askstep(ASK_REPORT) ? askstep(ASK_INSERT_MODE) : -1;
+    std::string path = mode >= 0 ? other_addendum_path(extract_path) : "";
+    if (mode >= 0 && path.empty()) error_message("Error...File not found!");
+    int loaded = path.empty() ? -1 : load_other_section(section, path);
+    if (loaded >= 0 && !has_own_text(loaded)) {
+        // Nothing of the other report's own: the section stays as it is.
+        release_chain(section, loaded);
+        loaded = -1;
+    }
+    if (loaded >= 0) {
+        int kept = adm.section_head[section];
+        // A section that is one empty line takes the text in its place.
+        bool empty = kept >= 0 && line_at(kept).next < 0 && !line_at(kept).text[0];
+        if (mode == REPLACE_LINES || empty) {
+            release_section(section);
+            adm.section_head[section] = (int16_t)loaded;
+            pe.cur = {(int16_t)loaded, 0};
+        } else if (mode == INSERT_BEFORE) {
+            adm.section_head[section] = (int16_t)join_chains(loaded, kept);
+        } else {
+            adm.section_head[section] = (int16_t)join_chains(kept, loaded);
+        }
+        pe.block_state = BLOCK_NONE;
+        pe.blk_begin = pe.blk_end = {-1, 0};
+        count_free_lines();
+    }
+    restwin(DIALOG_SAVED);
 }
 
 int extract_key(int index) {

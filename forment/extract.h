@@ -5,6 +5,7 @@
 // and read value by value with the report module's reader.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "report/convert.h"
 
@@ -47,6 +48,14 @@ void extractcomps();
 // Alt-X elsewhere: the current section, with its addendum on the
 // appraiser's word.
 void extractsection();
+// The text of one addendum section taken over from another report's
+// addendum file (the page editor's Alt-X): inserted before the section's
+// lines, appended after them, or in their place.
+void extractaddendum(int section);
+// The addendum file of another report: where addendum files live (addpath,
+// defpath for the DEFAULTS report), else beside the report; "" when it has
+// none.
+std::string other_addendum_path(const char* report);
 // Alt-X in the field editor: the one of the two that fits the page.
 // Returns the field to continue at.
 int extract_key(int index);

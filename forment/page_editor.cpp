@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "forment/extract.h"
 #include "forment/hooks.h"
 #include "forment/page_editor_parts.h"
 #include "forment/report_io.h"
@@ -275,7 +276,8 @@ bool act(int section, uint16_t key) {
             break;
         case KEY_ALT_X:
             // This section's text taken over from another report.
-            not_available();
+            extractaddendum(section);
+            show_from_above();
             break;
         case KEY_F2:
             save_from_window();
