@@ -97,10 +97,11 @@ void reload_failed(const char* path, const ValueCopy& before) {
     putstr(9, 7, "Unable to reload report file:", 10);
     putstrn(10, 7, path, 10, 66);
     putstr(12, 7, "Restore the report as it was before? (Y/N) Y", 10);
-    char line[RPT_PATH_SIZE + 40];
-    std::snprintf(line, sizeof line, "N ends FORMENT; your version is kept in %s",
-                  kept.empty() ? "memory only" : kept.c_str());
-    putstrn(13, 7, line, 10, 66);
+    if (!kept.empty()) {
+        char line[RPT_PATH_SIZE + 40];
+        std::snprintf(line, sizeof line, "N ends FORMENT; your version is kept in %s", kept.c_str());
+        putstrn(13, 7, line, 10, 66);
+    }
     gotorc(12, 50);
     int k;
     do {
@@ -108,11 +109,11 @@ void reload_failed(const char* path, const ValueCopy& before) {
         if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
     } while (k != 'Y' && k != 'N' && k != KEY_ENTER);
     restwin({win.top, win.left, uint8_t(win.bottom + 1), uint8_t(win.right + 1)});
-    if (k != 'N') {
+    // Ending is offered only while the appraiser's version is safe on disk.
+    if (k != 'N' || kept.empty() || saverpt(kept.c_str()) != 0) {
         save_report_retrying();
         return;
     }
-    if (!kept.empty()) saverpt(kept.c_str());
     char msg[RPT_PATH_SIZE + 40];
     std::snprintf(msg, sizeof msg, "Unable to reload report file:  %s", path);
     exit_msg(2, msg);

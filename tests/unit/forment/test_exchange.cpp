@@ -3,6 +3,8 @@
 // asked, N staying on the field with the report marked to be saved; Enter
 // as yes in the exchange questions and as no in the zap question; the
 // comparables program's command tail.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "forment/exchange.h"
@@ -107,6 +109,32 @@ TEST_F(Exchange, TheCommandTailCarriesTheWholeNameWithItsTrueLength) {
     EXPECT_FALSE(comps_tail("ABCDEFGHIJKLMNOP.704", KEY_ALT_C, tail, sizeof tail));
     EXPECT_STREQ(tail, "");
     EXPECT_FALSE(comps_tail("OAKST.704", KEY_ALT_E, tail, 10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Exchange, EndingIsOfferedOnlyWhileTheAppraisersVersionIsSafe) {
+    // The comparables program cuts the report short; the appraiser answers
+    // N (end), but the backup cannot be written (a folder holds its name):
+    // the version is put back into the report instead and editing goes on.
+    area.block()[BLK_COMPS_CHILD] = 1;
+    drive.write("GRIDEX.EXE", "#!/bin/sh\ntruncate -s 200 '" + drive.host("DATA/TEST.704").string() + "'\n");
+    chmod(drive.host("GRIDEX.EXE").c_str(), 0755);
+    drive.mkdir("DATA/TEST.70K");
+    const int first = grid_first_field(GRID_SUBJECT + 1);
+    set_value(PAGE_E1, first, "9 Elm Row");
+    show(PAGE_E1);
+    ed.cur_field = (int16_t)first;
+    kbd_feed_script("Enter \"n\"");
+    ExitTrap e = trap_exit([&] { EXPECT_EQ(exchange_comps(first, KEY_ALT_C), first); });
+    expect_all_keys_used();
+    EXPECT_EQ(e.code, -1);
+    EXPECT_EQ(value(PAGE_E1, first), "9 Elm Row");
+    std::string saved = drive.read("DATA/TEST.704");
+    EXPECT_GT(saved.size(), 200u);   // whole again
+    EXPECT_NE(saved.find(std::string("9 Elm Row") + '\0'), std::string::npos);
 }
 
 }  // namespace
