@@ -41,10 +41,7 @@ row 5 | grep -q "132000" || fail "comparable 1's price: $(row 5)"
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
-wait_for "**** REPORTS ****"
-keys F3
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "kwell ended with $rc"
+end_at_desk
 tail -c +130 "$REPORT" | tr '\0' '\n' | grep -qx "Lot 27000" || fail "the calculator's total not saved"
 tail -c +130 "$REPORT" | tr '\0' '\n' | grep -qx "2503 Larkspur Lane" || fail "the comparable not saved"
 echo "ok"
