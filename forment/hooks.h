@@ -1,6 +1,5 @@
 // The entry points of FORMENT's features that modules still to come
-// provide: the documents and scraps library (the text editor's F6 key
-// sequences), the addendum sections and their file (Alt-A, the automatic
+// provide: the addendum sections and their file (Alt-A, the automatic
 // import of a field's text), the drawing programs and the version screen,
 // the calculator, the grid options and computations, extraction, the
 // exchange with the comparables program and the grid shorthand.  Callers use
@@ -13,18 +12,6 @@
 // the field editor clears at the next key: what a key of a feature still to
 // come answers.
 void not_available();
-
-// What the editor does after a key went through the F6 key sequences.
-enum DocsStep {
-    DOCS_TYPE = 0,    // handle the (possibly changed) key as usual
-    DOCS_USED = 1,    // the key is used up: go on editing
-    DOCS_RETURN = 2,  // end editing with the (possibly changed) key
-};
-// The F6 key sequences of ordinary mode: called for F6, Shift-F6 and
-// Alt-F6, and for every key while a sequence is under way.  May change *key.
-int docs_sequence(uint16_t* key);
-// True while a sequence is under way.
-bool docs_sequence_active();
 
 // Open a section in the ADDENDUM window; from_menu 0 = from its form field
 // (the field's text is carried into the section and back).
@@ -53,7 +40,6 @@ bool version_screen();           // Alt-T
 int calculator_key(int index);                 // Alt-=
 int grid_options_key(int index);               // Alt-O
 int extract_key(int index);                    // Alt-X
-int documents_key(int index);                  // F6
 int exchange_comps(int index, int key);        // Alt-C, Alt-E
 int swap_columns(int index, int key);          // Alt-1 .. Alt-6
 int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay
@@ -62,6 +48,3 @@ void grid_compute(int index);                  // Enter on a grid page
 // cleared (the page is drawn again), false when there is nothing to clear it
 // with yet (the caller says so once the page is drawn).
 bool clear_grid_column();
-
-// Documents and scraps: release this station's claims on the field's files.
-void release_doc_claims();

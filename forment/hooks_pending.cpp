@@ -13,15 +13,6 @@ void not_available() {
     putstr(NOTE_ROW, NOTE_COL, "Not available yet", NOTE_COLOUR);
 }
 
-int docs_sequence(uint16_t*) {
-    not_available();
-    return DOCS_USED;
-}
-
-bool docs_sequence_active() {
-    return false;
-}
-
 void open_addendum(int, int) {}
 
 int addendum_section_of(const char*, int) {
@@ -58,11 +49,8 @@ int stay(int index) {
 int calculator_key(int index) { return stay(index); }
 int grid_options_key(int index) { return stay(index); }
 int extract_key(int index) { return stay(index); }
-int documents_key(int index) { return stay(index); }
 int exchange_comps(int index, int) { return stay(index); }
 int swap_columns(int index, int) { return stay(index); }
 int jump_to_comparable(int) { return stay(0); }
 void grid_compute(int) {}
 bool clear_grid_column() { return false; }
-
-void release_doc_claims() {}

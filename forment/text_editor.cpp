@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/docs.h"
 #include "forment/field_editor.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
@@ -401,6 +402,7 @@ Step other_key(uint16_t key) {
 char* edit_text(int start, int plain) {
     te.plain = plain != 0;
     te.line_full = false;
+    docs_editing_starts();
     putstr(24, 1, insert_on() ? " INSERT  " : "OVERTYPE ", 1);
     cursorshape(15, 0);
     complete_drawing();
