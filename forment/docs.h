@@ -100,6 +100,10 @@ void docs_editing_starts();
 int f6_step(uint16_t* key);
 // A digit, comma or Backspace for the number list: true when taken.
 bool number_key(uint16_t key);
+// Insert a text into an edit string at `at` as far as the edit string's
+// limit allows, never pushing characters out of its end; the index after
+// what went in.
+int insert_text_upto(char* text, int at, const char* s);
 // Empty the number list.
 void clear_doc_numbers();
 // The numbers of the number list, in order (repeated commas passed over).

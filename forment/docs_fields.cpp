@@ -112,8 +112,8 @@ int doc_in_fields(int field) {
         if (blk_byte(BLK_INSERT_MODE) && te.edit_pos > 0 && doc.size() == 1) {
             // Into the text at the cursor, the field's value following it.
             int at = te.edit_pos;
-            if (inserted > 1) at = insert_string(text, at, " ");
-            te.edit_pos = (int16_t)insert_string(text, at, doc[0].c_str());
+            if (inserted > 1) at = insert_text_upto(text, at, " ");
+            te.edit_pos = (int16_t)insert_text_upto(text, at, doc[0].c_str());
             cursor = te.edit_pos;
             std::snprintf(fields[field].fval, (size_t)fields[field].flen + 1, "%s", text);
             touched[0] = at_cursor = true;

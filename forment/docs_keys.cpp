@@ -149,6 +149,12 @@ bool number_key(uint16_t key) {
     return true;
 }
 
+int insert_text_upto(char* text, int at, const char* s) {
+    for (; *s && (int)strnlen(text, WORK_BUF_SIZE) < EDIT_LIMIT; s++)
+        if (insert_char(*s, text, at)) at++;
+    return at;
+}
+
 void clear_doc_numbers() {
     docs.doc_numbers[0] = 0;
     docs.numbers_len = 0;
@@ -346,10 +352,12 @@ void scrap_in() {
     if (docs.doc_number <= 0 || !have_path) return;
     DocStrings s;
     if (!read_doc(path, docs.doc_number, &s) || s.empty()) return;
-    if (text_len() + (int)s[0].size() + 1 > WORK_BUF_SIZE) {
+    // Only whole: the edit string's limit would otherwise cut the scrap, or
+    // push the end of the text out of it.
+    if (text_len() + (int)s[0].size() > EDIT_LIMIT) {
         beep();
         return;
     }
-    te.edit_pos = (int16_t)insert_string(lib.work_buf, te.edit_pos, s[0].c_str());
+    te.edit_pos = (int16_t)insert_text_upto(lib.work_buf, te.edit_pos, s[0].c_str());
     draw_text(1);
 }

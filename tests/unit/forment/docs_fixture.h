@@ -36,6 +36,14 @@ class DocsTest : public FormentTest {
         release_doc_claims();
         FormentTest::TearDown();
     }
+    // Edit a field with keys until they run out (the screen then shows what
+    // the program waits on), as a fresh start on that field: no claims held,
+    // no window left open by a run that ended inside one.
+    static void run_keys(int page, const std::string& keys, int field) {
+        release_doc_claims();
+        screen.win_depth = -1;
+        until_keys_out([&] { edit(page, keys, field); });
+    }
     // Every document of a file, as read_doc gives them.
     static std::vector<DocStrings> all_docs(const char* path) {
         std::vector<DocStrings> out;
