@@ -14,7 +14,7 @@ FUZZ_TARGETS ?=
 CMAKE_GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CLANGXX     := $(shell command -v clang++ 2>/dev/null)
 # What the users run: the programs and the installation payload.
-PROGRAMS    := kwell forment formprt payload
+PROGRAMS    := kwell forment formprt docout payload
 
 .PHONY: all deps configure test test-builds run install fuzz fuzz-run bench clean
 
