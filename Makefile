@@ -14,7 +14,9 @@ FUZZ_TARGETS ?=
 CMAKE_GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CLANGXX     := $(shell command -v clang++ 2>/dev/null)
 # What the users run: the programs and the installation payload.
-PROGRAMS    := kwell forment formprt docout payload
+PROGRAMS    := kwell forment formprt picker docout payload
+# Where `make run` lays out and starts the demo installation.
+DEMO        ?= demo
 
 .PHONY: all deps configure test test-builds run install fuzz fuzz-run bench clean
 
@@ -62,8 +64,8 @@ test-builds: $(addsuffix /CMakeCache.txt,$(TEST_BUILDS))
 
 run: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
-	@test -d demo || $(BUILD)/bin/kwell --init demo
-	cd demo && ../$(BUILD)/bin/kwell
+	@test -d $(DEMO) || $(BUILD)/bin/kwell --init $(DEMO)
+	cd $(DEMO) && $(abspath $(BUILD))/bin/kwell
 
 # The programs to $(PREFIX)/bin, the installation payload to
 # $(PREFIX)/share/kwell, where the installed kwell finds it; DESTDIR stages.

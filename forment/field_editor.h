@@ -44,3 +44,8 @@ inline bool is_stop_type(uint8_t ftype) {
 }
 // Redraw one field's value as draw_page shows it.
 void draw_field(field_def* fields, text_geom* geoms, int index);
+// Store the text being typed into the current field as its value, as
+// leaving the field would (without formatting it); nothing when no field
+// text is being typed.  The save before the program ends on a termination
+// request or a fatal error keeps the user's last keystrokes with it.
+void keep_typed_value();

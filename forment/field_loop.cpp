@@ -409,3 +409,12 @@ int edit_page(field_def* fields, text_geom* geoms, int menu_mode) {
     ed.restart_base = 0;
     return key;
 }
+
+void keep_typed_value() {
+    if (!ed.in_editor || !typing_field_text() || ed.cur_field < 0 || nav.cur_page < 0 ||
+        nav.cur_page >= NUM_PAGES)
+        return;
+    field_def* fields = page_table[nav.cur_page].fields;
+    if (ed.cur_field >= table_field_count(fields)) return;
+    store(fields[ed.cur_field], lib.work_buf);
+}

@@ -110,14 +110,6 @@ int menu_pass(int* key, int last) {
     return last;
 }
 
-// "0:" in a program record's member stands for maspath's member.
-const char* member(int offset, int master) {
-    const char* m = blk_text(offset);
-    return std::strcmp(m, "0:") == 0 ? blk_text(master) : m;
-}
-const char* prog_drive(int rec) { return member(rec + PAIR_DRIVE, BLK_MASPATH + PAIR_DRIVE); }
-const char* prog_dir(int rec) { return member(rec + PAIR_DIR, BLK_MASPATH + PAIR_DIR); }
-
 }  // namespace
 
 int main_loop(int key) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
 #include "lib/keyboard.h"
@@ -17,15 +18,8 @@
 #include "lib/strings.h"
 #include "report/report_file.h"
 
-bool is_defaults_report(const char* name) {
-    static const char DEFAULTS[] = "DEFAULTS";
-    for (int i = 0; i < 8; i++)
-        if (!name[i] || upcase((unsigned char)name[i]) != DEFAULTS[i]) return false;
-    return true;
-}
-
 char* report_path() {
-    int pair = is_defaults_report(fe.rpt_name) ? BLK_DEFPATH : BLK_DATPATH;
+    int pair = report_pair(fe.rpt_name);
     return makepath(pair_drive(pair), pair_dir(pair), fe.rpt_name);
 }
 
@@ -97,12 +91,20 @@ int save_all_retrying() {
 }
 
 void save_work(bool retry) {
+    keep_typed_value();
     if (retry) {
         save_all_retrying();
         return;
     }
     write_addendum();
-    saverpt(report_path());
+    // The file on disk could not be read: the work typed since goes under
+    // the report's name and that file is kept as the backup, so neither the
+    // user's typing nor the file they may still recover is lost.
+    const char* path = report_path();
+    if (!path) return;
+    char p[RPT_PATH_SIZE];
+    std::snprintf(p, sizeof p, "%s", path);
+    saverpt(p, fe.hold_autosave ? backup_path() : nullptr);
 }
 
 int save_now() {

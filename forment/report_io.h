@@ -18,8 +18,6 @@ void take_report_name(const char* arg);
 // what crashed saves left of it and of its backup; a report that another
 // station holds ends the program with "NAME is in use at another station".
 void claim_report();
-// True when the report is the DEFAULTS report.
-bool is_defaults_report(const char* name);
 // Save the report to report_path() until it succeeds or the user answers A
 // to "Error writing %s:  A=Abort/R=Retry \b".  Returns 0 saved, 1 given up.
 // With `keep_backup` the previous report becomes the backup once the new one
@@ -28,7 +26,9 @@ int save_report_retrying(bool keep_backup = false);
 // Save the addendum file, then the report (as above).
 int save_all_retrying();
 // The save before a fatal end (the library calls it when memory runs out
-// while editing): with `retry` as save_all_retrying, else one attempt.
+// while editing, or the program ends on a termination request), the text
+// being typed into a field included: with `retry` as save_all_retrying,
+// else one attempt.
 void save_work(bool retry);
 // Saving on the user's word (F2, "F3 to Save and Exit"): as save_all_retrying,
 // then the status place on row 24 is blanked.  A failing save asks A/R like

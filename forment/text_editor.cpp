@@ -397,10 +397,8 @@ Step other_key(uint16_t key) {
     return GO_ON;
 }
 
-}  // namespace
-
-char* edit_text(int start, int plain) {
-    te.plain = plain != 0;
+// The editor's key loop (edit_text counts the calls around it).
+char* edit_loop(int start) {
     te.line_full = false;
     docs_editing_starts();
     putstr(24, 1, insert_on() ? " INSERT  " : "OVERTYPE ", 1);
@@ -436,4 +434,19 @@ char* edit_text(int start, int plain) {
         if (step == RETURN_KEY) pushkey(key);
         return lib.work_buf;
     }
+}
+
+}  // namespace
+
+bool typing_field_text() { return te.running == 1 && !te.plain && !te.in_addendum; }
+
+char* edit_text(int start, int plain) {
+    // A dialog's editor nested in this one leaves this one's mode as it was.
+    bool outer_plain = te.plain;
+    te.plain = plain != 0;
+    te.running++;
+    char* text = edit_loop(start);
+    te.running--;
+    if (te.running > 0) te.plain = outer_plain;
+    return text;
 }

@@ -89,6 +89,7 @@ struct TextEditorState {
     int16_t align_count;  // >0 aligning, 0 idle, -1 just ended
     bool align_decimal;   // decimal rather than right alignment
     bool line_full;       // addendum line reached edit_max characters
+    int8_t running;       // edit_text calls in progress (a dialog may nest one)
 };
 extern TextEditorState te;
 
@@ -129,6 +130,10 @@ void delete_word_rest(char* text, int at);  // rest of the word, then its blanks
 void delete_blanks(char* text, int at);
 int insert_string(char* text, int at, const char* s);  // -> index after the insertion
 int insert_date(char* text, int at);                   // -> index after the date
+
+// The edit string is a form field's text being typed: the editor runs, in
+// ordinary mode, not nested in another editing.
+bool typing_field_text();
 
 // Run the editor with the cursor first moved forward to `start`.  Returns
 // the edit string; the ending key is pushed back (addendum line mode: a full

@@ -1,39 +1,146 @@
-// FORMPRT's start-up and its exit routine.
+// FORMPRT's start-up, the report check and its exit routine.
+//
+//   FORMPRT report [stateline [return command line]]
+//
+// The report is looked for in DATPATH (DEFPATH for DEFAULTS).  A stateline
+// whose function is J carries, after it, the return command line of the
+// program that first called FORMPRT, split at its blanks: it is joined
+// again whole, so that the last exit returns to that program.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "formprt/crit.h"
 #include "formprt/formprt.h"
+#include "formprt/items.h"
+#include "formprt/menus.h"
+#include "formprt/messages.h"
+#include "formprt/p_init.h"
+#include "formprt/pak_load.h"
+#include "formprt/print_state.h"
+#include "formprt/printer_config.h"
+#include "formprt/run_buffers.h"
 #include "lib/fatal.h"
 #include "lib/logon.h"
+#include "lib/paths.h"
 #include "lib/screen.h"
 #include "lib/state.h"
+#include "lib/strings.h"
 #include "platform/dosfs.h"
 #include "platform/video.h"
+#include "report/formdef.h"
+#include "report/report_file.h"
+#include "report/values.h"
 
 FormprtState fp;
 
 namespace {
+
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
+
+char function_letter() {
+    return fp.args.size() >= 2 ? (char)upcase((unsigned char)fp.args[1][0]) : 0;
+}
+
+// Function J: the arguments after the stateline are the first caller's
+// return command line.
+void take_return_line() {
+    if (function_letter() != 'J' || fp.args.size() < 3) return;
+    std::string line;
+    for (size_t i = 2; i < fp.args.size(); i++) line += (i > 2 ? " " : "") + fp.args[i];
+    std::snprintf(fp.return_cmd, sizeof fp.return_cmd, "%.*s", AREA_CMD_SIZE - 2, line.c_str());
+    setretcmd(fp.return_cmd);
+}
+
+// The stateline argument.  Replaying a stateline (the unattended runs and
+// the resumed chains) comes with the print engine; until then the menu
+// opens as for an interactive run, and says so.
+void take_stateline() {
+    if (fp.args.size() < 2) return;
+    const std::string& arg = fp.args[1];
+    char f = function_letter();
+    char stored[STATE_LINE_SIZE];
+    stored_stateline(stored);
+    bool replay = f == 'C' || f == 'J' || f == 'K' || (f == 'F' && (stored[0] || arg.size() > 1));
+    if (f != 'C' && f != 'F' && f != 'J' && f != 'K') {
+        warning("Bad argv[2] <%s>", arg.c_str());
+    } else if (replay) {
+        info("Printing from a stateline (%c) is not available in this version yet; "
+             "choose what to print from the menu",
+             f);
+    }
+}
+
+// Why a report failed the report check, for the user.  The conversion
+// notice of an old report has been shown by the check itself.
+void explain_refusal(const std::string& path) {
+    const char* why;
+    int err = 0;
+    FILE* f = dos_fopen(path.c_str(), "rb", &err);
+    if (!f) {
+        why = err == DOSERR_FILE_NOT_FOUND || err == DOSERR_PATH_NOT_FOUND
+                  ? "it was not found"
+                  : "it could not be opened";
+    } else {
+        std::fclose(f);
+        if (std::strcmp(report_form_tag(), "704:") != 0) {
+            why = "it is not a report of this form";
+        } else if (rpt.in_hdr[HDR_VERSION] != RPT_VERSION) {
+            return;
+        } else {
+            why = "the file is damaged (it ends before all its values)";
+        }
+    }
+    warning("Report %s is not printed: %s", fp.rpt_name.c_str(), why);
+}
+
+// After the menus: the PAK data, the printer strings and the item paths go.
+void leave_menus(bool with_text) {
+    if (with_text) {
+        clearscreen(11);
+        putstr(12, 33, "Exiting print...", 8);
+        gotorc(12, 49);
+    }
+    clear_paktable();
+    clear_config();
+    clear_items();
+}
+
 }  // namespace
 
-void print_exit(int code, const char* message) {
-    // The loader runs the program that called us again.
+std::string report_dir_path(const std::string& name) {
+    int pair = report_pair(name.c_str());
+    return std::string(makepath(pair_drive(pair), pair_dir(pair), "")) + name;
+}
+
+void hand_back() {
     setcode(FAMILY_CODE);
     setnextcmd(fp.return_cmd);
+}
+
+void print_exit(int code, const char* message) {
+    hand_back();
+    free_run_buffers();
     lib_free_buffers();
     end_program(code, message);
 }
 
-int formprt_main(int argc, char** /*argv*/) {
+int formprt_main(int argc, char** argv) {
+    char stack_here;
+    fp.stack_base = &stack_here;
     vid_init();
     screen_init();
     set_exit_routine(print_exit);
     dos_init_from_env();
     logon(FAMILY_CODE);
     getretcmd(fp.return_cmd);
+    install_crit_handler();
     std::signal(SIGINT, ignore_break);
 
     lib_alloc_buffers();
+    alloc_run_buffers();
+    allocvalues();
 
     clearscreen(11);
     putstr(22, 56, "Version:  ", 11);
@@ -42,6 +149,22 @@ int formprt_main(int argc, char** /*argv*/) {
     vid_present();
 
     if (argc < 2) exit_msg(0, "Loading Previous Program...");
-    // Printing the report named in argv[1] follows here.
+    for (int i = 1; i < argc; i++) fp.args.push_back(argv[i]);
+    take_return_line();
+    fp.rpt_name = fp.args[0];
+    loadfrm();
+
+    std::string path = report_dir_path(fp.rpt_name);
+    if (!path.empty() && upcase((unsigned char)path.back()) == 'Q') {
+        info("Printing the reports of a queue file (%s) is not available in this version yet",
+             fp.rpt_name.c_str());
+    } else if (checkrpt(path.c_str(), fp.rpt_name.c_str()) != 0) {
+        explain_refusal(path);
+    } else {
+        p_init();
+        take_stateline();
+        int how = main_menu();
+        leave_menus(how == LEFT_EXIT);
+    }
     exit_msg(0, "Loading Previous Program...");
 }

@@ -9,6 +9,7 @@
 #include "lib/keys.h"
 #include "lib/screen.h"
 #include "lib/state.h"
+#include "platform/quit.h"
 #include "platform/video.h"
 
 namespace {
@@ -19,7 +20,20 @@ struct FatalState {
 FatalState fatal;
 }  // namespace
 
-void set_exit_routine(ExitRoutine r) { fatal.routine = r; }
+namespace {
+// A termination request (the terminal closed, the system shutting down,
+// the loader gone) ends the program where it waits for a key.  The work is
+// saved first, as before every fatal end, with one attempt and no question:
+// nobody may be there to answer.
+void save_before_quit() {
+    if (lib.editing && lib.save_work) lib.save_work(false);
+}
+}  // namespace
+
+void set_exit_routine(ExitRoutine r) {
+    fatal.routine = r;
+    quit_set_hook(save_before_quit);
+}
 
 void exit_msg(int code, const char* message) {
     if (fatal.routine) fatal.routine(code, message);

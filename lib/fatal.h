@@ -4,7 +4,9 @@
 #include <cstddef>
 
 // The program's exit routine (FORMENT's prog_exit, FORMPRT's own).  It must
-// not return.
+// not return.  Setting it also arranges the end on a termination request
+// (SIGTERM, SIGHUP, the loader gone): while editing, the program's
+// save_work runs (one attempt) before the program ends by the signal.
 using ExitRoutine = void (*)(int code, const char* message);
 void set_exit_routine(ExitRoutine r);
 

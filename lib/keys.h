@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+// The digit row with Alt: scan codes 0x78 (Alt-1) to 0x81 (Alt-0), one
+// after the other, so Alt-n is 0x7800 + 0x100 * (n - 1) and Alt-0 comes
+// after Alt-9.
+constexpr uint16_t alt_digit(int n) { return uint16_t(0x7800 + 0x100 * ((n + 9) % 10)); }
+
 enum : uint16_t {
     KEY_CTRL_A = 1, KEY_CTRL_B, KEY_CTRL_C, KEY_CTRL_D, KEY_CTRL_E, KEY_CTRL_F, KEY_CTRL_G,
     KEY_CTRL_H, KEY_CTRL_I, KEY_CTRL_J, KEY_CTRL_K, KEY_CTRL_L, KEY_CTRL_M, KEY_CTRL_N,
@@ -36,11 +41,12 @@ enum : uint16_t {
     KEY_CTRL_LEFT = 0x7300, KEY_CTRL_RIGHT = 0x7400, KEY_CTRL_END = 0x7500,
     KEY_CTRL_PGDN = 0x7600, KEY_CTRL_HOME = 0x7700, KEY_CTRL_PGUP = 0x8400,
 
-    KEY_ALT_1 = 0x7800, KEY_ALT_2, KEY_ALT_3, KEY_ALT_4, KEY_ALT_5, KEY_ALT_6, KEY_ALT_7,
-    KEY_ALT_8, KEY_ALT_9, KEY_ALT_0 = 0x8100, KEY_ALT_EQUALS = 0x8300,
+    KEY_ALT_1 = alt_digit(1), KEY_ALT_2 = alt_digit(2), KEY_ALT_3 = alt_digit(3),
+    KEY_ALT_4 = alt_digit(4), KEY_ALT_5 = alt_digit(5), KEY_ALT_6 = alt_digit(6),
+    KEY_ALT_7 = alt_digit(7), KEY_ALT_8 = alt_digit(8), KEY_ALT_9 = alt_digit(9),
+    KEY_ALT_0 = alt_digit(0), KEY_ALT_EQUALS = 0x8300,
 };
-// Alt-digits and Ctrl-F keys are consecutive: KEY_ALT_1 + 0x100 * (n - 1).
-constexpr uint16_t alt_digit(int n) { return uint16_t(KEY_ALT_1 + 0x100 * (n - 1)); }
+// The Ctrl-F keys are consecutive too.
 constexpr uint16_t ctrl_fkey(int n) { return uint16_t(KEY_CTRL_F1 + 0x100 * (n - 1)); }
 
 // Choice code of an extended key in a getchoice set: scan code | 0x80.

@@ -84,6 +84,17 @@ void readversion() {
     std::fclose(f);
 }
 
+namespace {
+const char* prog_member(int offset, int master) {
+    const char* m = blk_text(offset);
+    return std::strcmp(m, "0:") == 0 ? blk_text(master) : m;
+}
+}  // namespace
+
+const char* prog_drive(int rec) { return prog_member(rec + PAIR_DRIVE, BLK_MASPATH + PAIR_DRIVE); }
+
+const char* prog_dir(int rec) { return prog_member(rec + PAIR_DIR, BLK_MASPATH + PAIR_DIR); }
+
 void setnextcmd(const char* text) { store_cmd(AREA_NEXT_CMD, text); }
 
 void setretcmd(const char* text) { store_cmd(AREA_RETURN_CMD, text); }

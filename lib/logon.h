@@ -29,5 +29,9 @@ inline const char* blk_text(int off) { return logon_block ? (const char*)logon_b
 // Drive and directory members of a directory pair or program record.
 inline const char* pair_drive(int off) { return blk_text(off + PAIR_DRIVE); }
 inline const char* pair_dir(int off) { return blk_text(off + PAIR_DIR); }
+// Drive and directory members of a program record as command lines name
+// them: "0:" stands for the member of maspath, an empty member stays empty.
+const char* prog_drive(int rec);
+const char* prog_dir(int rec);
 // The colour table entry of a colour number (low four bits).
 inline uint8_t colour_attr(int colour) { return logon_block ? logon_block[BLK_COLOURS + (colour & 15)] : 0x07; }

@@ -41,6 +41,15 @@ char* makepath(const char* drive, const char* dir, const char* name) {
     return lib.rpt_path;
 }
 
+bool is_defaults_report(const char* name) {
+    static const char DEFAULTS[] = "DEFAULTS";
+    for (int i = 0; i < 8; i++)
+        if (!name[i] || upcase((unsigned char)name[i]) != DEFAULTS[i]) return false;
+    return true;
+}
+
+int report_pair(const char* name) { return is_defaults_report(name) ? BLK_DEFPATH : BLK_DATPATH; }
+
 char* sidepath(char* out, size_t size, const char* path, const char* ext) {
     std::string p = path;
     cutfileext(p.data());

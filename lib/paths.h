@@ -6,6 +6,11 @@
 // The full path into rpt_path (80 bytes).  A path that does not fit there
 // is never cut: the result is then null and rpt_path empty.
 char* makepath(const char* drive, const char* dir, const char* name);
+// The report directory rule: the report named DEFAULTS (its first 8
+// characters, in any case) lives in defpath, every other in datpath.
+bool is_defaults_report(const char* name);
+// The block offset of the directory pair a report lives in, by that rule.
+int report_pair(const char* name);
 // A side file's path: `path` with its file name's extension replaced by
 // `ext` (the extension added when there is none), into `out` of `size`
 // bytes.  Null when it does not fit (`out` is then empty).

@@ -2,15 +2,28 @@
 // and maps it; every program it starts maps the same file (KWELL_AREA), so
 // a command line one program writes is what the loader reads after it ends.
 // The bytes of the file are the logon area itself, byte for byte.
+//
+// The folder is named kwell-PID-XXXXXX after the loader that made it, and
+// the loader holds a lock on the area file for as long as it runs.  A
+// folder left by a loader that was killed is removed by the next loader
+// that starts, and only when everything says it is such a folder: the name,
+// a real directory of this user with mode 0700, no process of that number,
+// no lock on the area file, and nothing inside but the files a session
+// makes.  Anything else is left alone.
 #include "platform/area.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,13 +31,98 @@ namespace {
 // would do, since they reach the bytes through the mapping.
 constexpr uint16_t AREA_SEGMENT = 0x9000;
 constexpr const char* AREA_FILE = "AREA";
+constexpr const char* FOLDER_PREFIX = "kwell-";
+// Every file a session may leave in its folder.
+const char* const SESSION_FILES[] = {AREA_FILE, AREA_KEYS_FILE};
 
 struct AreaState {
     AreaLink link{0, 0, nullptr};
     bool attached = false;  // area_attach has decided once for this process
     bool mapped = false;    // link.base is a mapping of the area file
+    int lock_fd = -1;       // the loader's open area file, locked while it runs
 };
 AreaState area_state;
+
+bool session_file(const char* name) {
+    for (const char* f : SESSION_FILES)
+        if (!std::strcmp(name, f)) return true;
+    return false;
+}
+
+// "kwell-PID-XXXXXX": the loader's process number, 0 when the name is not
+// of that form.
+pid_t folder_pid(const char* name) {
+    size_t n = std::strlen(FOLDER_PREFIX);
+    if (std::strncmp(name, FOLDER_PREFIX, n) != 0) return 0;
+    const char* p = name + n;
+    long pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && pid < 0x7FFFFFFF) pid = pid * 10 + (*p++ - '0');
+    if (p == digits || *p != '-' || std::strlen(p + 1) != 6) return 0;
+    return (pid_t)pid;
+}
+
+bool ours(const struct stat& st, mode_t type) {
+    return (st.st_mode & S_IFMT) == type && st.st_uid == geteuid();
+}
+
+// Remove a folder a dead loader left in `root` (see the top of the file);
+// nothing when it is not certainly one.
+void remove_if_left(int root, const char* name) {
+    pid_t pid = folder_pid(name);
+    struct stat st;
+    if (pid <= 0 || fstatat(root, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !ours(st, S_IFDIR) ||
+        (st.st_mode & 07777) != 0700)
+        return;
+    if (kill(pid, 0) == 0 || errno != ESRCH) return;   // that process is there
+    int dir = openat(root, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    struct stat dst;
+    std::vector<std::string> files;
+    bool clean = fstat(dir, &dst) == 0 && dst.st_dev == st.st_dev && dst.st_ino == st.st_ino;
+    int lister = clean ? dup(dir) : -1;
+    if (DIR* d = lister >= 0 ? fdopendir(lister) : nullptr) {
+        while (struct dirent* e = readdir(d)) {
+            if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+            struct stat fst;
+            if (!session_file(e->d_name) ||
+                fstatat(dir, e->d_name, &fst, AT_SYMLINK_NOFOLLOW) != 0 || !ours(fst, S_IFREG))
+                clean = false;
+            files.push_back(e->d_name);
+        }
+        closedir(d);
+    } else {
+        if (lister >= 0) close(lister);
+        clean = false;
+    }
+    // A loader that runs (under another process number's view of the
+    // system, say) holds the lock: the folder is its own.
+    int area = clean ? openat(dir, AREA_FILE, O_RDWR | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (area >= 0 && flock(area, LOCK_EX | LOCK_NB) != 0) clean = false;
+    if (clean) {
+        for (const std::string& f : files) unlinkat(dir, f.c_str(), 0);
+        unlinkat(root, name, AT_REMOVEDIR);
+    }
+    if (area >= 0) close(area);
+    close(dir);
+}
+
+void remove_left_folders(const std::string& root) {
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<std::string> names;
+    int lister = dup(fd);
+    if (DIR* d = lister >= 0 ? fdopendir(lister) : nullptr) {
+        while (struct dirent* e = readdir(d))
+            if (folder_pid(e->d_name) > 0) names.push_back(e->d_name);
+        closedir(d);
+    } else if (lister >= 0) {
+        close(lister);
+    }
+    for (const std::string& n : names) remove_if_left(fd, n.c_str());
+    close(fd);
+}
+
 
 void unmap_attached() {
     if (area_state.mapped) munmap(area_state.link.base, AREA_SIZE);
@@ -92,22 +190,24 @@ std::string area_create(uint8_t** base) {
     if (xdg && xdg[0] == '/' && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) &&
         access(xdg, W_OK | X_OK) == 0)
         root = xdg;
-    std::string dir = root + "/kwell-XXXXXX";
+    remove_left_folders(root);
+    std::string dir = root + "/" + FOLDER_PREFIX + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(dir.data())) return "";
     chmod(dir.c_str(), 0700);
     std::string file = dir + "/" + AREA_FILE;
     int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     uint8_t* mapped = nullptr;
-    if (fd >= 0) {
-        // A new file is all zero bytes: no command lines, no marker yet.
-        if (fchmod(fd, 0600) == 0 && ftruncate(fd, AREA_SIZE) == 0) mapped = map_file(fd);
-        close(fd);
-    }
+    // A new file is all zero bytes: no command lines, no marker yet.
+    if (fd >= 0 && fchmod(fd, 0600) == 0 && ftruncate(fd, AREA_SIZE) == 0 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+        mapped = map_file(fd);
     if (!mapped) {
+        if (fd >= 0) close(fd);
         unlink(file.c_str());
         rmdir(dir.c_str());
         return "";
     }
+    area_state.lock_fd = fd;
     *base = mapped;
     return file;
 }
@@ -115,9 +215,21 @@ std::string area_create(uint8_t** base) {
 void area_remove(const std::string& path, uint8_t* base) {
     if (base) munmap(base, AREA_SIZE);
     if (path.empty()) return;
-    unlink(path.c_str());
     size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) rmdir(path.substr(0, slash).c_str());
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    for (const char* f : SESSION_FILES) unlink((dir + "/" + f).c_str());
+    if (slash != std::string::npos && slash > 0) rmdir(dir.c_str());
+    if (area_state.lock_fd >= 0) close(area_state.lock_fd);
+    area_state.lock_fd = -1;
+}
+
+std::string area_side_file(const char* name) {
+    const char* env = std::getenv("KWELL_AREA");
+    std::string path;
+    uint16_t ignored;
+    if (!env || !*env || !split_env(env, &path, &ignored)) return "";
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1) + name;
 }
 
 std::string area_env_value(uint16_t offset) {

@@ -22,9 +22,17 @@ const AreaLink& area_attach();
 void area_attach_memory(uint8_t* base, uint16_t offset = 0);
 
 // Loader side: create the area file (mode 0600 in a private 0700 folder
-// under $XDG_RUNTIME_DIR or /tmp), map it, and return its path; "" on failure.
+// under $XDG_RUNTIME_DIR or /tmp), map it, and return its path; "" on
+// failure.  The loader holds a lock on it until area_remove; folders that
+// killed loaders left behind are removed first (see area.cpp).
 std::string area_create(uint8_t** base);
+// Remove the area file, the session's other files and the folder.
 void area_remove(const std::string& path, uint8_t* base);
+
+// Files of the session kept beside the area, shared by the programs of one
+// kwell run: their host path (from KWELL_AREA), "" without an area.
+constexpr const char* AREA_KEYS_FILE = "KEYPOS";   // how far the key script was read
+std::string area_side_file(const char* name);
 
 // The KWELL_AREA value that hands this process's area on to a child with the
 // given offset word ("PATH", or "PATH@N" when N is not 0); "" when this

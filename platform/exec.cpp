@@ -4,10 +4,23 @@
 // a shell), with its arguments split from the DOS command tail.  The child
 // gets the terminal while it runs; the parent, like DOS's waiting parent,
 // ignores Ctrl-C meanwhile and passes a termination request on to it.
+//
+// Job control: a stop that reaches the whole job (SIGTSTP) must not stop
+// the waiting parent first, or the shell takes the terminal back while the
+// child is still giving it back.  The parent lets the stop pass, waits
+// until the child has stopped, and only then stops itself by the same
+// signal; continued, it continues the child and waits on.
+//
+// A child never outlives its parent: it gets SIGTERM when the parent dies
+// (even by SIGKILL), which the programs of the family treat as any
+// termination request, saving the work before they end.  A child that was
+// killed and could not give the terminal back has it repaired by the
+// parent (terminal.h).
 #include "platform/exec.h"
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +36,8 @@
 #include "platform/config.h"
 #include "platform/dos_errors.h"
 #include "platform/dosfs.h"
+#include "platform/quit.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 
 extern char** environ;
@@ -35,6 +50,8 @@ constexpr unsigned TERM_CRITICAL = 0x0200;
 // How a program that answered Abort to a critical error ends (see
 // exec_exit_critical): a signal nothing else sends to our programs.
 constexpr int CRITICAL_SIGNAL = SIGUSR2;
+// What a child gets when its parent dies.
+constexpr int ORPHAN_SIGNAL = SIGTERM;
 
 // The child being waited for and a termination request that came meanwhile;
 // both are touched by the signal handler.
@@ -48,6 +65,10 @@ void forward_signal(int sig) {
     exec_state.signal = sig;
     if (exec_state.child > 0) kill((pid_t)exec_state.child, sig);
 }
+
+// The job's stop reaches the child by itself; the parent stops once the
+// child has (see wait_child).
+void let_stop_pass(int) {}
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -102,7 +123,7 @@ std::vector<char*> c_strings(std::vector<std::string>& v) {
 }
 
 struct Dispositions {
-    struct sigaction intr, quit, term, hup, chld;
+    struct sigaction intr, quit, term, hup, chld, tstp;
 };
 
 void wait_dispositions(Dispositions* old) {
@@ -120,8 +141,15 @@ void wait_dispositions(Dispositions* old) {
     // A signal the caller ignores (nohup) stays ignored, for the child too.
     sigaction(SIGTERM, nullptr, &old->term);
     sigaction(SIGHUP, nullptr, &old->hup);
+    sigaction(SIGTSTP, nullptr, &old->tstp);
     if (old->term.sa_handler != SIG_IGN) sigaction(SIGTERM, &fwd, nullptr);
     if (old->hup.sa_handler != SIG_IGN) sigaction(SIGHUP, &fwd, nullptr);
+    if (old->tstp.sa_handler != SIG_IGN) {
+        struct sigaction pass {};
+        pass.sa_handler = let_stop_pass;
+        sigemptyset(&pass.sa_mask);
+        sigaction(SIGTSTP, &pass, nullptr);
+    }
 }
 
 void restore_dispositions(const Dispositions& old) {
@@ -130,17 +158,45 @@ void restore_dispositions(const Dispositions& old) {
     sigaction(SIGTERM, &old.term, nullptr);
     sigaction(SIGHUP, &old.hup, nullptr);
     sigaction(SIGCHLD, &old.chld, nullptr);
+    sigaction(SIGTSTP, &old.tstp, nullptr);
 }
 
 // In the child between fork and exec: the caller's own dispositions (exec
-// turns handlers into the default action), SIGPIPE back to its default
-// (the platform ignores it for itself), nothing blocked.
-void child_dispositions(const Dispositions& old) {
+// turns handlers into the default action; the termination signals get it
+// now, so that one that comes before the exec is not lost in a handler),
+// SIGPIPE back to its default (the platform ignores it for itself),
+// nothing blocked, and the signal that tells it of the parent's death.  A
+// parent that died before that was set (the child's parent is then another
+// process) means there is nobody to run for.
+void child_dispositions(const Dispositions& old, pid_t parent) {
     restore_dispositions(old);
+    for (int sig : {SIGTERM, SIGHUP}) {
+        struct sigaction now;
+        sigaction(sig, nullptr, &now);
+        if (now.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
+    }
     signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    prctl(PR_SET_PDEATHSIG, ORPHAN_SIGNAL);
+    if (getppid() != parent) _exit(127);
+}
+
+// Wait for the child to end.  When it stops (the job was stopped, or it
+// read the terminal from the background), this process stops too, so that
+// the shell sees the job stopped only once the child has given the
+// terminal back; continued, it continues the child.
+void wait_child(pid_t pid, int* status) {
+    for (;;) {
+        if (waitpid(pid, status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (!WIFSTOPPED(*status)) return;
+        sig_default_action(WSTOPSIG(*status));   // stopped here until continued
+        kill(pid, SIGCONT);
+    }
 }
 
 unsigned result_word(int status) {
@@ -164,14 +220,16 @@ unsigned run_child(std::vector<std::string> argv, std::vector<std::string> env, 
 
     fflush(nullptr);
     vid_suspend();
+    term_child_start();
     Dispositions old;
     exec_state.child = 0;
     exec_state.signal = 0;
     wait_dispositions(&old);
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         close(pfd[0]);
-        child_dispositions(old);
+        child_dispositions(old, parent);
         if (search_path)
             execvpe(cargv[0], cargv.data(), cenv.data());
         else
@@ -192,11 +250,11 @@ unsigned run_child(std::vector<std::string> argv, std::vector<std::string> env, 
         while ((r = read(pfd[0], &e, sizeof e)) < 0 && errno == EINTR) {
         }
         if (r == (ssize_t)sizeof e) err = e;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        wait_child(pid, &status);
     }
     close(pfd[0]);
     exec_state.child = 0;
+    if (pid > 0 && !err && WIFSIGNALED(status)) term_child_killed();
     restore_dispositions(old);
     // The request that was passed on to the child now reaches its caller,
     // as if it had come just after the child ended.
@@ -298,11 +356,6 @@ unsigned exec_system(const char* cmdline) {
 void exec_exit_critical() {
     fflush(nullptr);
     vid_shutdown();
-    signal(CRITICAL_SIGNAL, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, CRITICAL_SIGNAL);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(CRITICAL_SIGNAL);
+    sig_default_action(CRITICAL_SIGNAL);
     _exit(TERM_CRITICAL >> 8);
 }

@@ -2,14 +2,19 @@
 // the key script (KWELL_KEYS).  Without a terminal the cell buffer is the
 // only screen; tests read it in process or from the log.
 #pragma once
+#include <cstdint>
 
-// Forget the log and that a key script was read (in-process tests start
-// without either).
+// Forget the log and the key script (in-process tests start without
+// either).
 void hl_reset();
 // Take the log and the key script from the environment; the script is read
 // once.  A key script that cannot be read or holds an unknown key name ends
 // the program (exit code 3).
 void hl_start_from_env();
+// The key script's next key, where the session stands in it (see
+// headless.cpp); false when the script is used up.
+bool hl_script_next(uint16_t* word);
+bool hl_script_pending();
 // Append the screen to the log, when there is one.  Called each time the
 // program waits for a key, and once more (`at_exit`) with the last screen
 // when the program ends, so that tests also see what it showed last.

@@ -4,26 +4,34 @@
 // an ESC alone waits for the ESC delay (KWELL_ESCDELAY, 50 ms by default)
 // in case more of a sequence follows.  Waiting is always poll() with a
 // timeout, never a busy loop.
-#include <poll.h>
-
+//
+// The key wait is also where the program learns of a termination request
+// (quit.h): every read and every wait looks first, and ends the program
+// through quit_end.  Keys typed while the terminal is too small for the
+// form are refused with a bell: the user cannot see what they would do.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/keydecode.h"
+#include "platform/quit.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
 namespace {
 
 constexpr int ESC_DELAY_MS = 50;
+// How long a key script's Wait waits for a termination request.
+constexpr int SCRIPT_WAIT_MS = 30000;
 
 struct KeyboardState {
-    std::deque<uint16_t> queue;     // fed words and the key script
+    std::deque<uint16_t> queue;     // fed words (tests)
     std::deque<uint16_t> decoded;   // keys read ahead from the terminal
     uint8_t bytes[256];             // terminal bytes not yet a key
     size_t nbytes = 0;
@@ -59,7 +67,11 @@ bool decode_buffer() {
         if (used == 0) return !final;
         std::memmove(kb.bytes, kb.bytes + used, kb.nbytes - used);
         kb.nbytes -= used;
-        if (w) kb.decoded.push_back(w);
+        if (!w) continue;
+        if (term_small())
+            con_beep();
+        else
+            kb.decoded.push_back(w);
     }
     return true;
 }
@@ -80,6 +92,7 @@ bool pump(int wait_ms) {
             if (timeout < 0 || esc_left < timeout) timeout = esc_left;
         }
         int r = term_wait(timeout);
+        if (quit_requested()) return true;
         if (r < 0) {
             vid_present();   // resized or continued: show the picture again
             continue;
@@ -102,7 +115,31 @@ bool pump(int wait_ms) {
     }
 }
 
-bool key_ready() { return !kb.queue.empty() || !kb.decoded.empty(); }
+bool key_ready() { return !kb.queue.empty() || !kb.decoded.empty() || hl_script_pending(); }
+
+// Keys that do not come from the terminal: fed ones first, then the key
+// script of a headless run.
+bool next_scripted(uint16_t* w) {
+    if (!kb.queue.empty()) {
+        *w = kb.queue.front();
+        kb.queue.pop_front();
+        return true;
+    }
+    return hl_script_next(w);
+}
+
+// A terminal that has gone (hung up) is a request to end like SIGHUP: the
+// user is not there any more, and the work must be saved.
+void pump_or_quit(int wait_ms) {
+    if (!pump(wait_ms)) quit_request(SIGHUP);
+}
+
+// A termination request ends the program wherever it reads or waits for a
+// key; and a key read while the program saves on its way out (a question
+// nobody is there to answer) ends it at once.
+void check_quit(bool reading) {
+    if (quit_requested() && (reading || !quit_ending())) quit_end();
+}
 
 }  // namespace
 
@@ -111,12 +148,17 @@ void kbd_set_stop_handler(KbdStopHandler handler) { kb.stop = handler; }
 void kbd_stop(const char* message) { (kb.stop ? kb.stop : default_stop)(message); }
 
 uint16_t kbd_read() {
+    check_quit(true);
     vid_present();
     if (video.backend == VID_HEADLESS) hl_log_screen();
     for (;;) {
-        if (!kb.queue.empty()) {
-            uint16_t w = kb.queue.front();
-            kb.queue.pop_front();
+        check_quit(true);
+        uint16_t w;
+        if (next_scripted(&w)) {
+            if (w == KBD_WAIT) {
+                quit_wait(SCRIPT_WAIT_MS);
+                continue;
+            }
             return w;
         }
         if (video.backend == VID_HEADLESS) {
@@ -124,7 +166,7 @@ uint16_t kbd_read() {
             return 0;
         }
         if (!kb.decoded.empty()) {
-            uint16_t w = kb.decoded.front();
+            w = kb.decoded.front();
             kb.decoded.pop_front();
             return w;
         }
@@ -132,25 +174,26 @@ uint16_t kbd_read() {
             kbd_stop("no terminal to read keys from (/dev/tty)");
             return 0;
         }
-        if (!pump(-1)) {
-            kbd_stop("the terminal has closed");
-            return 0;
-        }
+        pump_or_quit(-1);
     }
 }
 
 int kbd_waiting() {
+    check_quit(false);
     vid_present();
     if (key_ready()) return 1;
-    if (video.backend == VID_TERMINAL && term_open()) pump(0);
+    if (video.backend == VID_TERMINAL && term_open()) pump_or_quit(0);
+    check_quit(false);
     return key_ready();
 }
 
 int kbd_wait(int ms) {
+    check_quit(false);
     vid_present();
     if (key_ready()) return 1;
-    if (video.backend == VID_TERMINAL && term_open()) pump(ms < 0 ? 0 : ms);
-    else if (ms > 0) poll(nullptr, 0, ms);
+    if (video.backend == VID_TERMINAL && term_open()) pump_or_quit(ms < 0 ? 0 : ms);
+    else if (ms > 0) quit_wait(ms);
+    check_quit(false);
     return key_ready();
 }
 

@@ -10,12 +10,20 @@
 // Read one key as the BIOS word: scan code << 8 | character.  Presents the
 // screen, then waits without spinning.  Headless with a key script: when the
 // script runs out the program ends with exit code 3 and "key script
-// exhausted" on stderr.
+// exhausted" on stderr.  A termination request (quit.h), or a terminal that
+// has gone, ends the program here, as in kbd_waiting and kbd_wait.  Keys
+// typed while the terminal is too small for the form are refused with a
+// bell.
 uint16_t kbd_read();
 // 1 when a key is waiting (BIOS 01h); never blocks.  Presents the screen.
 int kbd_waiting();
 // Wait up to `ms` for a key; 1 when one is waiting.  Never spins.
 int kbd_wait(int ms);
+
+// A key script's "Wait": no key, but a pause as of a user who types
+// nothing, until a termination request ends the program (tests signal a
+// program that waits for a key); after 30 seconds the script goes on.
+constexpr uint16_t KBD_WAIT = 0xFFFF;
 
 // Headless key source for in-process tests: queue BIOS words.  Queued
 // words come first in either backend.  With the headless backend an empty

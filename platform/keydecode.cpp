@@ -29,7 +29,7 @@ namespace {
 
 constexpr size_t NOT_A_SEQUENCE = (size_t)-1;
 constexpr size_t SEQUENCE_MAX = 32;   // longer "sequences" are noise: dropped
-constexpr int PARAM_MAX = 999;        // a larger CSI parameter makes the sequence unknown
+constexpr int PARAM_MAX = 0xFFFF;     // larger CSI parameters make no key
 
 KeyHit hit(uint8_t key, uint8_t mods = 0) {
     KeyHit h;
@@ -130,7 +130,9 @@ size_t decode_csi(const KbdProfile* p, const uint8_t* buf, size_t n, bool final,
     for (size_t k = 2; k < i && np < 4; k++) {
         if (buf[k] >= '0' && buf[k] <= '9') {
             par[np] = par[np] * 10 + (buf[k] - '0');
-            if (par[np] > PARAM_MAX) return used;   // no key has such a number
+            // No key has a number this large: whatever it is, it is no
+            // key (and a number must never wrap round into one).
+            if (par[np] > PARAM_MAX) return used;
         } else if (buf[k] == ';') {
             np++;
         } else {

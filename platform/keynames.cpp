@@ -2,8 +2,8 @@
 // tokens separated by blanks or line ends, each a key name ("Enter",
 // "Alt-P", "Shift-F6", "Ctrl-PgDn", a single character such as "y") or a
 // text in double quotes typed one character at a time ("\"" and "\\" stand
-// for a quote and a backslash).  Scripts are UTF-8; characters outside
-// ASCII type their code page 437 byte.
+// for a quote and a backslash), or "Wait" (see KBD_WAIT).  Scripts are
+// UTF-8; characters outside ASCII type their code page 437 byte.
 //
 // Also the US keyboard layout: which key (scan code) gives which character.
 #include <cstring>
@@ -153,7 +153,7 @@ bool kbd_parse_script(const std::string& script, std::vector<uint16_t>* words,
         size_t start = i;
         while (i < n && !blank(script[i])) i++;
         std::string token = script.substr(start, i - start);
-        uint16_t w = kbd_name_word(token);
+        uint16_t w = same_name(token, 0, "Wait") ? KBD_WAIT : kbd_name_word(token);
         if (!w) {
             *error = "key script: unknown key \"" + token + "\"";
             return false;

@@ -4,12 +4,21 @@
 // only writes bytes and sets modes, which is safe in a handler.
 //
 // Ways out and what restores the terminal: a normal exit (atexit),
-// vid_shutdown, SIGTERM, SIGHUP and SIGQUIT, and the crash signals SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL and SIGABRT.  Each handler restores the terminal,
-// puts back the handler that was there before (the default, or for example
-// a sanitizer's) and raises the signal again, so that the exit status tells
-// what happened.  SIGTSTP gives the terminal back before stopping; SIGCONT
-// and SIGWINCH wake a waiting key read so that the picture is redrawn.
+// vid_shutdown, SIGQUIT, and the crash signals SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL and SIGABRT.  Each handler restores the terminal, puts back the
+// handler that was there before (the default, or for example a
+// sanitizer's) and raises the signal again, so that the exit status tells
+// what happened.  SIGTERM and SIGHUP are termination requests (quit.h):
+// the program saves its work first and gives the terminal back on its way
+// out.  SIGTSTP gives the terminal back before stopping; SIGCONT and
+// SIGWINCH wake a waiting key read so that the picture is redrawn.
+//
+// Giving the modes back runs with SIGTTOU blocked.  The shell may have
+// taken the terminal back already (a stop that reached the whole job), and
+// a tcsetattr from the background would otherwise stop the program with
+// SIGTTOU in the middle of its handler, only for it to stop once more
+// after fg.  The modes it puts back are the user's own, right for the
+// shell as well.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
@@ -28,6 +37,7 @@
 #include <string>
 
 #include "platform/frame_encode.h"
+#include "platform/quit.h"
 #include "platform/terminfo.h"
 
 namespace {
@@ -37,6 +47,7 @@ constexpr int SEQ_MAX = 256;
 struct TermState {
     int fd = -1;               // /dev/tty
     bool tried = false;        // opening was attempted
+    bool started = false;      // the program's session (term_start) is on
     bool entered = false;      // raw mode and our screen are on
     bool wanted = false;       // the program has the terminal (not stopped or suspended)
     bool handlers = false;
@@ -53,10 +64,12 @@ struct TermState {
     FrameState frame;
     std::string out;           // bytes of one present
     volatile sig_atomic_t resized = 0, continued = 0;
+    struct termios child_modes {};   // before a child program ran
+    bool child_known = false;
 };
 TermState term;
 
-const int FATAL_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int FATAL_SIGNALS[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous[NSIG];
 
 void write_all(const char* p, size_t n) {
@@ -76,11 +89,23 @@ void set_seq(char* dst, size_t* len, const std::string& s) {
     std::memcpy(dst, s.data(), *len);
 }
 
+// Set modes that give the terminal back, even from the background (see
+// the top of the file).  Safe in a signal handler.
+void give_back_modes(const struct termios* modes) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    while (tcsetattr(term.fd, TCSANOW, modes) != 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 // Safe in a signal handler.
 void leave_now() {
     if (!term.entered) return;
     write_all(term.leave_seq, term.leave_len);
-    tcsetattr(term.fd, TCSANOW, &term.saved);
+    give_back_modes(&term.saved);
     term.entered = false;
 }
 
@@ -119,16 +144,7 @@ void on_tstp(int) {
     bool was = term.entered;
     leave_now();
     // Stop for real, then carry on here once continued.
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    struct sigaction sa {};
-    sa.sa_handler = on_tstp;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
+    sig_default_action(SIGTSTP);
     if (was) term.continued = 1;
     errno = saved_errno;
 }
@@ -147,6 +163,7 @@ void install_handlers() {
     sigaction(SIGCONT, &sa, nullptr);
     sa.sa_handler = on_tstp;
     sigaction(SIGTSTP, &sa, nullptr);
+    quit_catch();
     std::atexit(term_stop);
 }
 
@@ -218,9 +235,10 @@ void show_note() {
     write_all(s.data(), s.size());
 }
 
-}  // namespace
-
-bool term_start() {
+// Open /dev/tty (the first time) and prepare everything the session and
+// the handlers need, changing nothing on the terminal.  false when there
+// is no terminal.
+bool prepare() {
     if (!term.tried) {
         term.tried = true;
         term.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -245,15 +263,27 @@ bool term_start() {
         term.frame.utf8 = term.utf8;
         ti_load(term_type(), term.fd);
         build_sequences();
-        install_handlers();
     }
-    if (term.fd < 0) return false;
+    return term.fd >= 0;
+}
+
+bool same_modes(const struct termios& a, const struct termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && !std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc);
+}
+
+}  // namespace
+
+bool term_start() {
+    if (!prepare()) return false;
+    install_handlers();
+    term.started = true;
     term_resume();
     return true;
 }
 
 void term_stop() {
-    if (term.fd < 0) return;
+    if (!term.started) return;
     term.wanted = false;
     leave_now();
 }
@@ -261,7 +291,7 @@ void term_stop() {
 void term_suspend() { term_stop(); }
 
 void term_resume() {
-    if (term.fd < 0) return;
+    if (!term.started) return;
     term.wanted = true;
     term.continued = 0;
     enter_now();
@@ -297,16 +327,22 @@ void term_present(const VideoState& v) {
 }
 
 int term_wait(int timeout_ms) {
-    if (term.fd < 0) return 0;
-    struct pollfd fds[2] = {{term.fd, POLLIN, 0}, {term.wake[0], POLLIN, 0}};
-    int r = poll(fds, term.wake[0] >= 0 ? 2 : 1, timeout_ms);
+    if (!term_open()) return 0;
+    // A negative descriptor is skipped by poll: no wake pipe, no requests.
+    struct pollfd fds[3] = {
+        {term.fd, POLLIN, 0}, {term.wake[0], POLLIN, 0}, {quit_fd(), POLLIN, 0}};
+    int r = poll(fds, 3, timeout_ms);
     if (r < 0) return errno == EINTR ? -1 : 0;
     if (r == 0) return 0;
-    if (term.wake[0] >= 0 && (fds[1].revents & POLLIN)) {
+    // A termination request stays readable: every wait sees it.
+    if (fds[2].revents & POLLIN) return -1;
+    if (fds[1].revents & POLLIN) {
         char drain[16];
         while (read(term.wake[0], drain, sizeof drain) > 0) {
         }
-        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return -1;
+        // The picture first (a resize may have made the terminal too
+        // small for keys); the bytes wait for the next round.
+        return -1;
     }
     return 1;
 }
@@ -321,7 +357,27 @@ long term_read(uint8_t* buf, size_t size) {
     return -1;
 }
 
-bool term_open() { return term.fd >= 0; }
+bool term_open() { return term.started && term.fd >= 0; }
+
+bool term_small() { return term.small; }
+
+void term_child_start() {
+    if (!prepare()) return;
+    term.child_known = tcgetattr(term.fd, &term.child_modes) == 0;
+}
+
+void term_child_killed() {
+    if (!term.child_known) return;
+    term.child_known = false;
+    struct termios now;
+    if (tcgetattr(term.fd, &now) != 0 || same_modes(now, term.child_modes)) return;
+    // The shell has the terminal when the whole job was killed: it puts
+    // its own modes back.
+    if (tcgetpgrp(term.fd) != getpgrp()) return;
+    write_all(term.leave_seq, term.leave_len);
+    give_back_modes(&term.child_modes);
+}
+
 bool term_utf8() { return term.utf8; }
 
 const char* term_type() {

@@ -33,3 +33,15 @@ long term_read(uint8_t* buf, size_t size);
 bool term_open();           // /dev/tty could be opened
 bool term_utf8();           // the locale's character set is UTF-8
 const char* term_type();    // $TERM, "" when unset
+
+// The note of a terminal smaller than 80 x 25 is shown: keys typed now
+// are not the program's.
+bool term_small();
+
+// Around a child program (exec), also in the loader, which has no session
+// of its own: the terminal's modes before the child runs, and after it was
+// ended by a signal, when it left them changed (a program killed with
+// SIGKILL cannot give the terminal back), those modes and the main screen
+// again.  Nothing happens without a terminal.
+void term_child_start();
+void term_child_killed();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/headless.h"
+#include "platform/quit.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
@@ -64,6 +65,9 @@ void vid_init() {
         video.segment = VID_SEG_MONO;
     }
     if (b == VID_HEADLESS) hl_start_from_env();
+    // A whole program: termination requests end it through its key wait,
+    // whichever the backend.
+    quit_catch();
 }
 
 void vid_shutdown() {

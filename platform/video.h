@@ -34,8 +34,9 @@ extern VideoState video;
 
 // Start video: backend from KWELL_SCREEN ("headless" or terminal), mode from
 // KWELL_VIDEO ("mono" gives mode 7).  The terminal backend enters the
-// alternate screen and installs the restore-on-exit handlers.  Safe to call
-// more than once.  Headless runs with KWELL_SCREEN_LOG append the screen to
+// alternate screen and installs the restore-on-exit handlers; with either
+// backend, termination requests end the program at its key wait (quit.h).
+// Safe to call more than once.  Headless runs with KWELL_SCREEN_LOG append the screen to
 // that file each time the program waits for a key; KWELL_KEYS names the
 // key script.
 void vid_init();

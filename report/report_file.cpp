@@ -190,6 +190,33 @@ int writeall(FILE* f) {
     return 1;
 }
 
+int peekrpt(const char* path, uint8_t* hdr, PeekValue* values, int count) {
+    std::memset(hdr, 0, RPT_HDR_SIZE);
+    for (int i = 0; i < count; i++)
+        if (values[i].size > 0) values[i].out[0] = 0;
+    FILE* f = rpt_open(path, "rb");
+    if (!f) return PEEK_BAD;
+    ConvNode* conv = nullptr;
+    int ok = readheader(f, hdr, &conv);
+    int number = 0, next = 0;
+    for (int t = 0; ok && t < NUM_TABLES; t++) {
+        for (const field_def* fd = form_tables[t]; ok && fd->ftype != FT_END; fd++, number++) {
+            PeekValue* want = next < count && values[next].number == number ? &values[next++] : nullptr;
+            if (conv_absent(&conv, number)) continue;  // an older file lacks it: it stays empty
+            if (!want || want->size <= 0) {
+                ok = readvalue(f, nullptr, 0, nullptr);
+                continue;
+            }
+            int width = field_width(*fd) < want->size - 1 ? field_width(*fd) : want->size - 1;
+            ok = readvalue(f, want->out, width, nullptr);
+        }
+    }
+    freelist(&conv);
+    std::fclose(f);
+    if (ok) return PEEK_OK;
+    return is_old_version(hdr) ? PEEK_OLD : PEEK_BAD;
+}
+
 void makehdr() {
     uint8_t* h = rpt.out_hdr;
     std::memset(h, 0, RPT_HDR_SIZE);

@@ -98,6 +98,26 @@ inline void sum_byte(uint8_t* s, uint8_t b) {
 // The check byte of the loaded file agrees with its values.
 bool checksum_ok();
 
+// A report's header and a few of its values, for lists of reports: the
+// file is read whole through the same pieces as loadrpt (so a file that
+// loadrpt refuses is refused here too), but the values land in the
+// caller's buffers and neither the value buffers of the fields nor the
+// state of the loaded report are touched.  `fields` are field numbers in
+// file order (0-624, ascending); each value is cut to its field's width
+// and to `size` - 1 characters.  `hdr` (128 bytes) receives the header
+// whenever it could be read.
+struct PeekValue {
+    int number;
+    char* out;
+    int size;
+};
+enum PeekResult {
+    PEEK_OK = 0,    // a report of this form that the programs can read
+    PEEK_BAD = 1,   // no report of this form, or a damaged one
+    PEEK_OLD = 2,   // a report of this form in a version that must be converted first
+};
+int peekrpt(const char* path, uint8_t* hdr, PeekValue* values, int count);
+
 // Pieces shared with the readers of other reports (extraction):
 // read and check a header (the form tag, a convertible version, the
 // separator) and build the conversion list of its version.  `hdr` receives

@@ -123,7 +123,7 @@ const Screen& RunResult::last_screen() const {
     return screens.empty() ? none : screens.back();
 }
 
-Install::Install() {
+Install::Install(Desk desk) {
     char tmpl[] = "/tmp/kwscen-XXXXXX";
     if (!mkdtemp(tmpl)) {
         ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
@@ -138,6 +138,8 @@ Install::Install() {
     RunResult r = run({"--init", dir().string()}, "", init);
     if (r.exit_code != 0) ADD_FAILURE() << "kwell --init failed: " << r.err;
     register_program("AREATOOL", kw_binary("areatool"));
+    if (desk == Desk::absent)
+        for (const char* selector : {"PICKR.EXE", "onseta.exe"}) remove_ini("programs", selector);
 }
 
 Install::~Install() {

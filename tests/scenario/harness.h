@@ -70,11 +70,17 @@ struct Running {
     std::string out_file, err_file, dump_file, log_file;
 };
 
+// Whether an installation keeps its report desk (PICKR.EXE and onseta.exe
+// in [programs], the [start] command).  Without it, leaving a report ends
+// the session, as in an installation whose file selector is not installed:
+// a test of one program then sees that program alone.
+enum class Desk { absent, installed };
+
 class Install {
   public:
     // `kwell --init` into a new temporary folder; AREATOOL is registered in
     // [programs].  A failure is reported as a test failure.
-    Install();
+    explicit Install(Desk desk = Desk::absent);
     ~Install();
     Install(const Install&) = delete;
     Install& operator=(const Install&) = delete;

@@ -183,13 +183,15 @@ TEST(Forment, TheDefaultsReportLivesInTheDefaultsFolder) {
 
 TEST(Forment, PrintingFromTheMenuComesBackToTheReport) {
     Install inst;
-    // Every program run reads the key script from its start.  The first
-    // run (a new report, at A-1-1): F3 asks, N stays; type, F1 to the
-    // menu, M and back to the menu, Alt-P saves and hands over to FORMPRT.
-    // FORMPRT returns through FORMENT's return command line; the report
-    // was left in M, a section never resumed, so the second run opens the
-    // menu, where F3 leaves.
-    RunResult r = inst.run({"FORMENT", "TEST.704"}, "F3 \"N\" \"HRS-1\" F1 \"m\" F1 Alt-P");
+    // The key script is typed once across the session.  The first run (a
+    // new report, at A-1-1): F3 asks, N stays; type, F1 to the menu, M and
+    // back to the menu, Alt-P saves and hands over to FORMPRT, whose main
+    // print menu leaves with F3 and Y.  FORMPRT returns through FORMENT's
+    // return command line; the report was left in M, a section never
+    // resumed, so the second run opens the menu, where the script's last
+    // key, F3, leaves.
+    RunResult r = inst.run({"FORMENT", "TEST.704"},
+                           "F3 \"N\" \"HRS-1\" F1 \"m\" F1 Alt-P F3 \"Y\" F3");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(count_screens(r, "forment", "Loading Print Program..."), 1);
     EXPECT_GE(count_screens(r, "formprt", ""), 1);

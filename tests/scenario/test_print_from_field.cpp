@@ -19,11 +19,10 @@ TEST(PrintFromField, FormentComesBackOnTheFieldAltPWasPressedIn) {
     // Each script starts on A-1-1 of a new report: Up shows A-1's page end
     // question, where Esc is no answer and Y goes on to B-1; F10 and a
     // section letter jump, Down moves to the field, the text is typed and
-    // Alt-P prints.  Back in FORMENT, on that field, the keys after Alt-P
-    // end it: Up goes to the field before, Esc asks to leave without saving
-    // and Y leaves.  (A key script read anew by each program gives FORMENT
-    // the whole script again; on that field its first keys end it the same
-    // way, so the print is not asked for twice.)
+    // Alt-P prints.  The key script is typed once across the session:
+    // FORMPRT's main print menu takes F3 and Y and hands back; back in
+    // FORMENT, on that field, the keys after them end it: Up goes to the
+    // field before, Esc asks to leave without saving and Y leaves.
     struct Case {
         const char* report;
         const char* to_field;
@@ -39,7 +38,7 @@ TEST(PrintFromField, FormentComesBackOnTheFieldAltPWasPressedIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::string keys = std::string("Up Esc \"Y\" ") + c.to_field + " \"" + c.typed +
-                           "\" Alt-P Up Esc \"Y\"";
+                           "\" Alt-P F3 \"Y\" Up Esc \"Y\"";
         RunResult r = inst.run({"FORMENT", c.report}, keys);
         ASSERT_EQ(r.exit_code, 0) << r.err;
 

@@ -25,6 +25,9 @@ wait_for "**** RECONCILIATION ****"
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
+# Leaving the report comes back to the report desk; F3 there ends.
+wait_for "**** REPORTS ****"
+keys F3
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "kwell ended with $rc"
 
@@ -40,6 +43,8 @@ row 0 | grep -q "^H-1-" || fail "did not resume in H: $(row 0)"
 keys Escape
 wait_for "Exit Without Saving? (Y/N)"
 text "Y"
+wait_for "**** REPORTS ****"
+keys F3
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "second run ended with $rc"
 echo "ok"

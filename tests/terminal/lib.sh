@@ -58,10 +58,10 @@ row() { screen_text | sed -n "$(($1 + 1))p"; }
 keys() { $T send-keys -t t "$@"; }
 text() { $T send-keys -t t -l "$1"; }
 
-# Wait (up to 10 s) until the screen shows a text.
+# Wait (up to 10 s, or the seconds given second) until the screen shows a text.
 wait_for() {
     i=0
-    while [ $i -lt 100 ]; do
+    while [ $i -lt $((${2:-10} * 10)) ]; do
         screen_text | grep -qF -- "$1" && return 0
         sleep 0.1
         i=$((i + 1))
@@ -82,4 +82,60 @@ wait_exit() {
 
 install_demo() {
     "$KWELL" --init "$WORK/inst" >/dev/null || fail "kwell --init"
+}
+
+# Wait (up to 10 s) until a condition, given as a shell command, holds.
+wait_until() {
+    i=0
+    until eval "$1"; do
+        [ $i -lt 100 ] || fail "never: $1"
+        sleep 0.1
+        i=$((i + 1))
+    done
+}
+
+# A process has ended: gone, or a zombie that nobody has reaped yet.
+gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+
+# The window (default t) shows a program's alternate screen: 1, else 0.
+alternate() { $T display -p -t "${1:-t}" '#{alternate_on}'; }
+
+# A job-control shell in the window, as a user has it ("$ " prompt);
+# SHELL_PID is its process.  Extra "NAME=value" words go to its environment.
+start_shell() {
+    start "exec env PS1='$ ' $* bash --norc --noprofile -i"
+    wait_for '$'
+    SHELL_PID=$($T display -p -t t '#{pane_pid}')
+}
+
+# The shell's foreground job (its process group), and a process's children.
+foreground_job() { ps -o tpgid= -p "$SHELL_PID" | tr -d ' '; }
+children_of() { tr -d ' ' < "/proc/$1/task/$1/children"; }
+
+# The shell's terminal modes as the shell's own commands see them, into a file.
+shell_modes() {
+    text "stty -g > '$1'"
+    keys Enter
+    wait_until "[ -s '$1' ]"
+}
+
+# Once the form shows under the shell: KW, kwell (the foreground job), and
+# FE, FORMENT (its child).
+form_programs() {
+    wait_for "**** BORROWER/SUBJECT ****"
+    KW=$(foreground_job)
+    FE=$(children_of "$KW")
+    [ -n "$FE" ] || fail "no FORMENT under kwell $KW"
+}
+
+# In the shell: into the installation (noting the shell's own terminal
+# modes in $WORK/modes.before the first time), then the form on a report;
+# "status N" shows when kwell ends.  Sets KW and FE (form_programs).
+shell_form() {
+    text "cd '$WORK/inst'"
+    keys Enter
+    [ -s "$WORK/modes.before" ] || shell_modes "$WORK/modes.before"
+    text "'$KWELL' FORMENT $1; echo \"status \$?\""
+    keys Enter
+    form_programs
 }

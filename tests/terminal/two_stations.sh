@@ -12,12 +12,15 @@ text "F-2024-88"
 keys Enter
 wait_for "A-1-2"
 
-# The second station: headless, one key for the message.
+# The second station: headless, one key for the message.  Its
+# configuration has no report desk, so that leaving the report ends its
+# session.
+grep -v -e '^PICKR.EXE' -e '^onseta.exe' "$WORK/inst/kwell.ini" > "$WORK/inst/second.ini"
 second() {
     printf 'Enter F3 "Y"\n' > "$WORK/keys2"
     rm -f "$WORK/log2"
     (cd "$WORK/inst" && KWELL_SCREEN=headless KWELL_KEYS="$WORK/keys2" \
-        KWELL_SCREEN_LOG="$WORK/log2" "$KWELL" FORMENT oak.704 >/dev/null 2>&1)
+        KWELL_SCREEN_LOG="$WORK/log2" "$KWELL" --config second.ini FORMENT oak.704 >/dev/null 2>&1)
 }
 second
 rc=$?
@@ -30,6 +33,8 @@ wait_for "A-1-2"  # the first goes on as it was
 keys F3
 wait_for "Are you sure <Y/N>? Y"
 keys Enter
+wait_for "**** REPORTS ****"  # back at the report desk, where F3 ends
+keys F3
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "the first station ended with $rc"
 tr '\0' '\n' < "$REPORT" | grep -q "F-2024-88" || fail "the first station's work is not saved"

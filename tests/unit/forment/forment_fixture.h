@@ -30,31 +30,8 @@
 #include "report/values.h"
 #include "tests/support/block_fixture.h"
 #include "tests/support/exit_trap.h"
+#include "tests/support/keys_out.h"
 #include "tests/support/temp_drive.h"
-
-// The key script ran out.
-struct KeysOut {
-    std::string message;
-};
-
-// Every key fed was read.
-inline void expect_all_keys_used() {
-    EXPECT_EQ(key_stack.top, -1) << "keys pushed back and never read";
-    EXPECT_FALSE(kbd_waiting()) << "keys left in the script";
-}
-
-// Run `body` until the key script runs out; the screen then shows what the
-// program was waiting on.  Fails when the body ends by itself.
-template <class F>
-void until_keys_out(F body) {
-    bool out = false;
-    try {
-        body();
-    } catch (const KeysOut&) {
-        out = true;
-    }
-    EXPECT_TRUE(out) << "the program did not wait for another key";
-}
 
 class FormentTest : public ::testing::Test {
   protected:
@@ -82,7 +59,7 @@ class FormentTest : public ::testing::Test {
         };
         kbd_clear();
         clearkeys();
-        kbd_set_stop_handler([](const char* m) { throw KeysOut{m}; });
+        kbd_set_stop_handler(throw_keys_out);
         set_exit_routine(throwing_exit_routine);
 
         fe = FormentState{};

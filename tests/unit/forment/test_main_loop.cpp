@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forment/main_loop.h"
+#include "forment/report_io.h"
 #include "lib/block.h"
 #include "tests/unit/forment/forment_fixture.h"
 
@@ -261,6 +262,21 @@ TEST_F(MainLoop, ASaveThatFailsAsksAgainAndLosesNothing) {
         EXPECT_EQ(area_text(AREA_NEXT_CMD), "PICKR.EXE");
         ASSERT_EQ(dos_setattr("C:\\DATA\\TEST.704", 0), DOS_OK);
     }
+}
+
+TEST_F(MainLoop, TheSaveBeforeAnUnaskedEndKeepsAnUnreadableReportAsTheBackup) {
+    // Whatever the backup byte says: the file that could not be read is the
+    // only copy of what it held, and the work typed since is the user's too.
+    area.block()[BLK_BACKUP] = 0;
+    drive.write("DATA/TEST.704", "not a report of this form");
+    for (int held : {1, 0}) {
+        SCOPED_TRACE(held);
+        fe.hold_autosave = held;
+        save_work(false);
+        EXPECT_EQ(drive.read("DATA/TEST.704").substr(0, 4), "704:");
+        EXPECT_EQ(drive.exists("DATA/TEST.70K"), true);
+    }
+    EXPECT_EQ(drive.read("DATA/TEST.70K"), "not a report of this form");
 }
 
 TEST_F(MainLoop, TheDefaultsReportLivesInDefpathItsReviewResultInDatpath) {

@@ -197,6 +197,26 @@ TEST(KeyDecode, RxvtForms) {
     }
 }
 
+TEST(KeyDecode, ParametersOutOfRangeMakeNoKey) {
+    // A number past any key's is no key; it must not wrap round into one
+    // (4294967311 is 2^32 + 15, F5's number).
+    const KbdProfile* p = kbd_profile("xterm");
+    const Case cases[] = {
+        {"\x1b[4294967311~", 0},       {"\x1b[65551~", 0},   // 65536 + 15
+        {"\x1b[15;4294967301~", 0},    {"\x1b[1;4294967301P", 0},
+        {"\x1b[99999999999999999999A", 0},
+        {"\x1b[0000015~", 0x3F00},     {"\x1b[15;5~", 0x6200},   // in range: F5, Ctrl-F5
+        {"\x1b[65535~", 0},            // in range, but no key
+    };
+    for (const Case& c : cases) {
+        const std::string& b = c.bytes;
+        uint16_t w = 0xFFFF;
+        size_t used = kbd_decode(p, (const uint8_t*)b.data(), b.size(), false, &w);
+        EXPECT_EQ(used, b.size()) << ::testing::PrintToString(b);   // the whole sequence goes
+        EXPECT_EQ(w, c.word) << ::testing::PrintToString(b);
+    }
+}
+
 struct Step {
     const char* bytes;
     bool final;

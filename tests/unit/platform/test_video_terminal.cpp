@@ -104,13 +104,20 @@ TEST(TerminalSession, TakesOverAPtyReadsKeysAndGivesItBack) {
     pty.type("\x1b");         // alone: Esc once the delay has passed
     EXPECT_EQ(next_word(), 0x011B);
 
-    // Too small: the note; large again: everything drawn anew.
+    // Too small: the note, and keys typed now are refused with a bell,
+    // since the user cannot see what they would do; large again:
+    // everything drawn anew, and keys are the program's again.
     size_t mark = pty.seen.size();
     pty.resize(20, 60);
     EXPECT_TRUE(pty.wait_for("please enlarge it", mark));
     mark = pty.seen.size();
+    pty.type("zz\r");
+    EXPECT_TRUE(pty.wait_for("\a\a\a", mark));
+    mark = pty.seen.size();
     pty.resize(25, 80);
     EXPECT_TRUE(pty.wait_for("HELLO", mark));
+    pty.type("a");
+    EXPECT_EQ(next_word(), 0x1E61);   // the first key after the note
 
     mark = pty.seen.size();
     kill(pid, SIGTERM);

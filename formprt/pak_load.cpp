@@ -1,0 +1,119 @@
+// Reading a whole PAK into the block table, and the quick look at its head
+// for the print menu (see pak_load.h).
+#include "formprt/pak_load.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formprt/messages.h"
+#include "formprt/pak.h"
+#include "formprt/printer_config.h"
+#include "lib/logon.h"
+#include "lib/paths.h"
+
+PakTable pak_table;
+
+namespace {
+
+const char COMMAND_TYPES[] = ":ABCDEGIJKLOPSWXZ{";
+
+// The next line with a type; the end of the file is error 1.
+std::string required_line(PakFile* file, int* type, bool keep_type) {
+    std::string value = read_pakline(file, type, keep_type);
+    if (*type == PAK_EOF) errmsg(1, file->path);
+    return value;
+}
+
+// The PAK's title line, which follows the version line.
+std::string title_line(PakFile* file) {
+    int type;
+    std::string title = required_line(file, &type, false);
+    if (type != 'T') errmsg(2, file->path);
+    return title;
+}
+
+void read_block(PakFile* file, PakBlock* b) {
+    int type;
+    required_line(file, &type, false);
+    if (type != 'N') errmsg(2, file->path);
+    if (pak.num_count != 5) errmsg(17, file->path);
+    b->order = pak.num[0];
+    b->repeat = pak.num[1];
+    b->page_type = pak.num[2];
+    b->draft_paper = pak.num[3];
+    b->final_paper = pak.num[4];
+    if (b->repeat <= 0) errmsg(10, file->path);
+    // Lines after the N line, the closing one included: the 36th is one
+    // too many.
+    for (int lines = 1;; lines++) {
+        std::string cmd = required_line(file, &type, true);
+        if (lines > PAK_COMMANDS + 1) errmsg(12, file->path);
+        if (type == '*') return;
+        if (!std::strchr(COMMAND_TYPES, type)) errmsg(2, file->path);
+        if (type == 'A' && cmd.size() - 1 < (size_t)PAK_A_BYTES) errmsg(14, file->path);
+        b->cmd[b->count] = cmd;
+        b->mask1[b->count] = pak.mask1;
+        b->mask2[b->count] = pak.mask2;
+        b->count++;
+    }
+}
+
+}  // namespace
+
+std::string pak_file_path(const std::string& name) {
+    return makepath(pair_drive(BLK_PAKPATH), pair_dir(BLK_PAKPATH), name.c_str());
+}
+
+void clear_paktable() {
+    for (PakBlock& b : pak_table.block) b = PakBlock();
+    pak_table.count = 0;
+    pak_table.path.clear();
+    pak_table.title.clear();
+}
+
+void loadpak(const std::string& path) {
+    clear_paktable();
+    PakFile file;
+    if (!pak_open(&file, path)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "loadpak() PAK file [%s] not found", path.c_str());
+        fatal(text);
+    }
+    pak_table.path = path;
+    check_version(&file);
+    pak_table.title = title_line(&file);
+    for (;;) {
+        int type;
+        std::string title = read_pakline(&file, &type, false);
+        if (type == PAK_EOF) break;
+        if (type != 'T' && type != 'H') errmsg(2, file.path);
+        if (pak_table.count == PAK_BLOCKS) errmsg(11, file.path);
+        // An empty title would end the table: every block after it lost.
+        if (title.empty()) errmsg(6, file.path);
+        PakBlock& b = pak_table.block[pak_table.count];
+        b.title = title;
+        b.hidden = type == 'H';
+        read_block(&file, &b);
+        pak_table.count++;
+    }
+    closefile(&file);
+}
+
+bool probe_pak(const std::string& path, int* printer, std::string* title) {
+    PakFile file;
+    if (!pak_open(&file, path)) return false;
+    check_version(&file);
+    *title = title_line(&file);
+    int t = next_linetype(&file);
+    if (t == 0) errmsg(1, file.path);
+    if (t != 'T' && t != 'H') errmsg(2, file.path);
+    int type;
+    required_line(&file, &type, false);
+    if (type != 'N') errmsg(2, file.path);
+    *printer = NO_MATCH;
+    int paper = pak.num_count >= 5 ? pak.num[4] : -1;
+    for (int i = 1; i <= pcd.count && *printer == NO_MATCH; i++)
+        if (pcd.prn[i].paper == paper) *printer = i;
+    closefile(&file);
+    return true;
+}

@@ -1,0 +1,49 @@
+// A print script in memory: the block table of the PAK file loaded last,
+// read by the grammar of a PAK file, and the quick look at a PAK that the
+// print menu takes to show it as an item.
+//
+//   V version
+//   T the PAK's title (the menu item)
+//   T block title (H: a hidden block)
+//   N order repeat page-type draft-paper final-paper
+//   command lines (: A B C D E G I J K L O P S W X Z {)
+//   *
+//   ... more blocks, up to 105
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int PAK_BLOCKS = 105;
+constexpr int PAK_SLOTS = 36;     // command slots of a block
+constexpr int PAK_COMMANDS = 34;  // commands a block may hold
+constexpr int PAK_A_BYTES = 7;    // bytes an A command needs at least
+constexpr int NO_MATCH = -1;      // no configured printer holds the paper
+
+struct PakBlock {
+    std::string title;
+    bool hidden = false;
+    int16_t order = 0, repeat = 0, page_type = 0, draft_paper = 0, final_paper = 0;
+    int count = 0;                  // commands
+    std::string cmd[PAK_SLOTS];     // each with its type character first
+    uint8_t mask1[PAK_SLOTS] = {};  // modifier masks, 0 = no condition
+    uint8_t mask2[PAK_SLOTS] = {};
+};
+
+struct PakTable {
+    std::string path;   // the file loaded
+    std::string title;  // its title line
+    int count = 0;      // blocks
+    PakBlock block[PAK_BLOCKS];
+};
+extern PakTable pak_table;
+
+// A file of the PAK directory (PAKPATH of the loader block).
+std::string pak_file_path(const std::string& name);
+// Load a PAK into the block table; every fault is a numbered error, a
+// missing file the fatal "loadpak() PAK file [...] not found".
+void loadpak(const std::string& path);
+void clear_paktable();
+// The title of a PAK and the first configured printer whose paper is its
+// first block's final paper (NO_MATCH when none): false when the file
+// cannot be opened.
+bool probe_pak(const std::string& path, int* printer, std::string* title);
