@@ -21,8 +21,12 @@ constexpr size_t BLOCK_TEXT_MAX = 1 << 20;
 
 const char BAD_VERSION[] = "Error...Bad Document Version Number.";
 
+// Files are read a byte at a time through the stream's buffer; one program
+// thread uses a stream at a time, so without the stream's lock.
+inline int next_byte(FILE* f) { return getc_unlocked(f); }
+
 int get16(FILE* f, bool* ok) {
-    int lo = std::fgetc(f), hi = std::fgetc(f);
+    int lo = next_byte(f), hi = next_byte(f);
     if (lo == EOF || hi == EOF) {
         *ok = false;
         return 0;
@@ -91,7 +95,7 @@ int doc_read_header(FILE* f, int* count) {
 
 bool doc_skip(FILE* f, int n) {
     while (n > 0) {
-        int c = std::fgetc(f);
+        int c = next_byte(f);
         if (c == EOF) return false;
         if (c == DOC_END) n--;
     }
@@ -102,7 +106,7 @@ void doc_read_strings(FILE* f, DocStrings* out) {
     out->clear();
     std::string s;
     int c;
-    while ((c = std::fgetc(f)) != EOF && c != DOC_END) {
+    while ((c = next_byte(f)) != EOF && c != DOC_END) {
         if (c == 0) {
             // Strings past the tenth belong to no field: passed over.
             if ((int)out->size() < DOC_STRINGS) out->push_back(s);
@@ -129,7 +133,7 @@ bool block_read_stream(FILE* f, std::string* out) {
     if (get16(f, &ok) != DOC_MAGIC || !ok) return false;
     get16(f, &ok);  // the document count says nothing about the text
     int c;
-    while (out->size() < BLOCK_TEXT_MAX && (c = std::fgetc(f)) != EOF && c != 0 && c != DOC_END)
+    while (out->size() < BLOCK_TEXT_MAX && (c = next_byte(f)) != EOF && c != 0 && c != DOC_END)
         *out += (char)c;
     return true;
 }
@@ -144,7 +148,7 @@ int doc_scan(FILE* f, std::vector<DocEntry>* out, int key_len) {
         e.start = std::ftell(f);
         bool first = true, ended = false;
         int c;
-        while ((c = std::fgetc(f)) != EOF) {
+        while ((c = next_byte(f)) != EOF) {
             if (c == DOC_END) {
                 ended = true;
                 break;
