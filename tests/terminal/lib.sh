@@ -80,6 +80,17 @@ wait_exit() {
     fail "the program did not end"
 }
 
+# Leave FORMENT with F3 and its question, then the report desk it comes
+# back to with F3; prints kwell's exit status.
+leave_forment() {
+    keys F3
+    wait_for "Are you sure <Y/N>? Y"
+    keys Enter
+    wait_for "**** REPORTS ****"
+    keys F3
+    wait_exit
+}
+
 install_demo() {
     "$KWELL" --init "$WORK/inst" >/dev/null || fail "kwell --init"
 }

@@ -37,12 +37,7 @@ keys Escape
 sleep 0.3
 keys F6 F6 Enter
 wait_for "<Doc saved as 5>"
-keys F3
-wait_for "Are you sure <Y/N>? Y"
-keys Enter
-wait_for "**** REPORTS ****"
-keys F3
-rc=$(wait_exit)
+rc=$(leave_forment)
 [ "$rc" = 0 ] || fail "the first station ended with $rc"
 tr '\0' '\n' < "$LIBRARY" | grep -q "Larkspur Hills is a quiet subdivision" ||
     fail "the first station's comment is not in the library"
