@@ -10,6 +10,9 @@
 #include "forment/docs.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
+#include "forment/grid_columns.h"
+#include "forment/grid_options.h"
+#include "forment/grid_shorthand.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
 #include "forment/registry.h"
@@ -222,7 +225,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
         case KEY_CTRL_X:
         case KEY_F9:
         case KEY_DOWN:
-            if (on_grid_page()) grid_compute(idx);
+            if (on_grid_page()) grid_shorthand(fields, geoms, idx);
             if (is_check_type(t)) check_key(fields, geoms, idx, k, group_size_of(fields, idx));
             *next = idx + 1;
             return LEAVE;
@@ -277,7 +280,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
             *next = calculator_key(idx);
             return LEAVE;
         case KEY_ALT_O:
-            grid_options_key(idx);
+            grid_options();
             return ENTER_AGAIN;
         case KEY_ALT_X:
             extract_key(idx);
@@ -304,7 +307,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
     }
     if (k >= KEY_ALT_1 && k <= alt_digit(6)) {
         if (!on_grid_page()) return LEAVE;
-        swap_columns(idx, k);
+        swap_columns(k);
         return ENTER_AGAIN;
     }
     if (k >= KEY_CTRL_F1 && k <= KEY_CTRL_F6) {

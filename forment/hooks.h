@@ -1,10 +1,10 @@
 // The entry points of FORMENT's features that modules still to come
 // provide: the addendum sections and their file (Alt-A, the automatic
 // import of a field's text), the drawing programs and the version screen,
-// the calculator, the grid options and computations, extraction, the
-// exchange with the comparables program and the grid shorthand.  Callers use
-// only these functions; until a module is there, hooks_pending.cpp keeps the
-// user where they are and says that the feature is not there yet.
+// the calculator, extraction and the exchange with the comparables
+// program.  Callers use only these functions; until a module is there,
+// hooks_pending.cpp keeps the user where they are and says that the feature
+// is not there yet.
 #pragma once
 #include <cstdint>
 
@@ -38,13 +38,5 @@ bool version_screen();           // Alt-T
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.
 int calculator_key(int index);                 // Alt-=
-int grid_options_key(int index);               // Alt-O
 int extract_key(int index);                    // Alt-X
 int exchange_comps(int index, int key);        // Alt-C, Alt-E
-int swap_columns(int index, int key);          // Alt-1 .. Alt-6
-int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay
-void grid_compute(int index);                  // Enter on a grid page
-// Alt-Z on a grid page, after the zap question: true when the column was
-// cleared (the page is drawn again), false when there is nothing to clear it
-// with yet (the caller says so once the page is drawn).
-bool clear_grid_column();

@@ -47,10 +47,5 @@ int stay(int index) {
 }  // namespace
 
 int calculator_key(int index) { return stay(index); }
-int grid_options_key(int index) { return stay(index); }
 int extract_key(int index) { return stay(index); }
 int exchange_comps(int index, int) { return stay(index); }
-int swap_columns(int index, int) { return stay(index); }
-int jump_to_comparable(int) { return stay(0); }
-void grid_compute(int) {}
-bool clear_grid_column() { return false; }

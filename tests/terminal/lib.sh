@@ -56,7 +56,8 @@ start() {
 screen_text() { $T capture-pane -p -t t 2>/dev/null; }
 row() { screen_text | sed -n "$(($1 + 1))p"; }
 keys() { $T send-keys -t t "$@"; }
-text() { $T send-keys -t t -l "$1"; }
+# "--": a text that begins with "-" is typed, not taken for an option.
+text() { $T send-keys -t t -l -- "$1"; }
 
 # Wait (up to 10 s, or the seconds given second) until the screen shows a text.
 wait_for() {
