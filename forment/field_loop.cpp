@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/docs.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
@@ -54,7 +55,7 @@ const char* type_tag(int t) {
 void show_tag(int t) {
     int section = addendum_section_of(ed.cur_field_code);
     if (section >= 0)
-        putstr(24, 74, "ADDEND", addendum_has_text(section) ? 1 : 2);
+        show_addend_tag(section);
     else
         putstr(24, 74, type_tag(t), 1);
 }

@@ -1,10 +1,8 @@
 // The entry points of FORMENT's features that modules still to come
-// provide: the addendum sections and their file (Alt-A, the automatic
-// import of a field's text), the drawing programs and the version screen,
-// the calculator, extraction and the exchange with the comparables
-// program.  Callers use only these functions; until a module is there,
-// hooks_pending.cpp keeps the user where they are and says that the feature
-// is not there yet.
+// provide: the drawing programs and the version screen, the calculator,
+// extraction and the exchange with the comparables program.  Callers use
+// only these functions; until a module is there, hooks_pending.cpp keeps the
+// user where they are and says that the feature is not there yet.
 #pragma once
 #include <cstdint>
 
@@ -12,22 +10,6 @@
 // the field editor clears at the next key: what a key of a feature still to
 // come answers.
 void not_available();
-
-// Open a section in the ADDENDUM window; from_menu 0 = from its form field
-// (the field's text is carried into the section and back).
-void open_addendum(int section, int from_menu);
-// First addendum section from `from` on whose field code equals
-// `field_code`; -1 when none.
-int addendum_section_of(const char* field_code, int from = 0);
-// True when the section holds text of its own.
-bool addendum_has_text(int section);
-
-// Addendum sections (line pool and file).
-void alloc_line_pool();
-void free_line_pool();
-void load_addendum_all();
-void write_addendum();
-void addendum_menu();            // Alt-A in the main menu
 
 // Drawing programs and the version screen.  Each returns true when it came
 // back from a screen of its own (the main menu is then drawn again), false

@@ -1,7 +1,6 @@
 // Stand-ins for the modules still to come, which replace these definitions:
-// until they exist, no field belongs to an addendum section, nothing is ever
-// opened, and every key of a missing feature leaves the cursor where it was
-// and answers "Not available yet".
+// until they exist, every key of a missing feature leaves the cursor where
+// it was and answers "Not available yet".
 #include "forment/hooks.h"
 #include "lib/screen.h"
 
@@ -12,22 +11,6 @@ constexpr int NOTE_ROW = 24, NOTE_COL = 50, NOTE_COLOUR = 9;
 void not_available() {
     putstr(NOTE_ROW, NOTE_COL, "Not available yet", NOTE_COLOUR);
 }
-
-void open_addendum(int, int) {}
-
-int addendum_section_of(const char*, int) {
-    return -1;
-}
-
-bool addendum_has_text(int) {
-    return false;
-}
-
-void alloc_line_pool() {}
-void free_line_pool() {}
-void load_addendum_all() {}
-void write_addendum() {}
-void addendum_menu() { not_available(); }
 
 bool draw_menu() {
     not_available();

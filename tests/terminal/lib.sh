@@ -151,3 +151,12 @@ shell_form() {
     keys Enter
     form_programs
 }
+
+# Leaving a report comes back to the report desk; F3 there ends the
+# session, which must end with status 0.
+end_at_desk() {
+    wait_for "**** REPORTS ****"
+    keys F3
+    rc=$(wait_exit)
+    [ "$rc" = 0 ] || fail "kwell ended with $rc"
+}
