@@ -33,21 +33,22 @@ TEST(TextLibrary, TheFieldIsSavedIntoTheLibraryAndADocumentIntoTheReport) {
     const std::string before = inst.read(LIBRARY);
     ASSERT_EQ(count(before, std::string(1, '\x1a')), 4);  // the demo's four comments
 
+    // The sample's comment went on in its addendum: a comment of its own.
     RunResult r = inst.run({"FORMENT", "SAMPLE.704"},
-                           std::string(TO_COMMENT) + "F6 F6 Enter F3 \"Y\"");
+                           std::string(TO_COMMENT) + "Ctrl-Y \"Quiet street near the park.\" F6 F6 Enter F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(r.screen_has("<Doc saved as 5>"));
     std::string library = inst.read(LIBRARY);
     EXPECT_EQ(library.substr(0, 4), std::string("\xff\x01\x05\x00", 4));
     EXPECT_EQ(library.compare(4, before.size() - 4, before, 4), 0);  // the four kept as they were
-    EXPECT_NE(library.find("Larkspur Hills is a quiet subdivision"), std::string::npos);
+    EXPECT_NE(library.find(std::string("Quiet street near the park.\0\x1a", 29)), std::string::npos);
 
     // Document 2 in place of the field's text, kept in the saved report.
     r = inst.run({"FORMENT", "SAMPLE.704"}, std::string(TO_COMMENT) + "Ctrl-Y F6 \"2\" Enter F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::string report = inst.read("C:\\DATA\\SAMPLE.704");
     EXPECT_NE(report.find("The neighborhood is a newer subdivision with homes built"), std::string::npos);
-    EXPECT_EQ(report.find("Larkspur Hills is a quiet"), std::string::npos);
+    EXPECT_EQ(report.find("Quiet street near the park."), std::string::npos);
     EXPECT_EQ(report.find('~'), std::string::npos);
 }
 

@@ -19,6 +19,9 @@ wait_for "Are these OK"
 text "N"
 keys Enter Enter Enter
 wait_for "B-2-13"
+# The sample's comment went on in its addendum: a comment of its own.
+keys C-y
+text "Quiet street near the park."
 keys F6
 wait_for "Documents available"
 
@@ -39,6 +42,6 @@ keys F6 F6 Enter
 wait_for "<Doc saved as 5>"
 rc=$(leave_forment)
 [ "$rc" = 0 ] || fail "the first station ended with $rc"
-tr '\0' '\n' < "$LIBRARY" | grep -q "Larkspur Hills is a quiet subdivision" ||
+tr '\0' '\n' < "$LIBRARY" | grep -q "Quiet street near the park" ||
     fail "the first station's comment is not in the library"
 echo "ok"
