@@ -23,6 +23,12 @@ int pick_file(char* out, const char* prompt, bool name_only);
 // becomes "*".  Empty for an empty text or a name that does not fit.
 char* full_name(char* out, const char* pattern, const char* typed);
 
+// Ctrl-K W and R in the addendum page editor: the marked block written to a
+// block file (its lines joined, paragraph ends as CR LF), and a block file
+// read in at the cursor as lines of its own (nothing when the section's
+// lines run out).
+void write_block();
+void read_block(int section);
 // The block commands' files, each asking for the name first and saying
 // what went wrong.  Writing and reading give the block's text (paragraph
 // ends as CR LF); false when nothing was written or read.

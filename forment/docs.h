@@ -135,6 +135,12 @@ void renumber_docs(const char* path);
 void alphabetize_docs(const char* path);
 // A text in capitals, as the list's finding and sorting compare texts.
 std::string upper_text(const std::string& s);
+// F6 (documents of the current field code) and Shift-F6 (scraps) in the
+// addendum page editor: the numbers asked for on the window's bottom row
+// (Enter alone opens the list), their texts put in at the cursor of line
+// `line` (each after a blank), flowing on into new lines.  Returns the line
+// that holds the cursor after them.
+int insert_stored(uint16_t key, int section, int line, int column);
 // Print a documents or block file with the document printer; false when it
 // could not be started (the user has been told).
 bool print_docs_file(const char* path);
