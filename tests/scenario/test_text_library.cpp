@@ -71,4 +71,26 @@ TEST(TextLibrary, TheListIsPrintedThroughTheDocumentPrinter) {
     EXPECT_EQ(inst.read(PRINTER), printed);
 }
 
+// Ctrl-K P in the addendum page editor: a block written to a block file and
+// printed through the document printer.
+TEST(TextLibrary, ABlockFileIsPrintedFromTheAddendum) {
+    Install inst;
+    quiet_selector(inst);
+    // Alt-A opens the comment's section at its end; the block: its first
+    // two lines.
+    RunResult r = inst.run({"FORMENT", "SAMPLE.704"},
+                           std::string(TO_COMMENT) +
+                               "Alt-A Ctrl-Home Ctrl-K \"b\" Down End Ctrl-K \"k\" "
+                               "Ctrl-K \"w\" \"hills\" Enter Ctrl-K \"p\" \"hills\" Enter F3 F3 \"Y\"");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.screen_has("Write Block Name:"));
+    EXPECT_TRUE(r.screen_has("Print Block Name:"));
+    std::string block = inst.read("C:\\DOCS\\HILLS.70D");
+    EXPECT_EQ(block.substr(0, 4), std::string("\xff\x01\x01\x00", 4));
+    std::string printed = inst.read(PRINTER);
+    EXPECT_EQ(printed.find("Larkspur Hills is a quiet subdivision of well-kept single-family homes"), 0u);
+    EXPECT_EQ(count(printed, "\f"), 1);
+    EXPECT_EQ(printed.find("Document"), std::string::npos);  // one document: no heading
+}
+
 }  // namespace
