@@ -21,15 +21,7 @@ gone() {
 }
 
 start "cd inst && '$KWELL' FORMENT SAMPLE.704"
-wait_for "**** BORROWER/SUBJECT ****"
-keys F10
-text "B"
-wait_for "**** NEIGHBORHOOD ****"
-keys NPage
-wait_for "Are these OK"
-text "N"
-keys Enter Enter Enter
-wait_for "B-2-13"
+to_neighborhood_comment
 keys C-y
 text "$COMMENT"
 keys F6 F6 Enter

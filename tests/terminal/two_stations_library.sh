@@ -10,15 +10,7 @@ cp "$WORK/inst/drive_c/DATA/SAMPLE.704" "$WORK/inst/drive_c/DATA/OAK.704"
 BEFORE=$(od -c "$LIBRARY")
 
 start "cd inst && '$KWELL' FORMENT SAMPLE.704"
-wait_for "**** BORROWER/SUBJECT ****"
-keys F10
-text "B"
-wait_for "**** NEIGHBORHOOD ****"
-keys NPage
-wait_for "Are these OK"
-text "N"
-keys Enter Enter Enter
-wait_for "B-2-13"
+to_neighborhood_comment
 # The sample's comment went on in its addendum: a comment of its own.
 keys C-y
 text "Quiet street near the park."

@@ -24,13 +24,25 @@ inline std::string doc_bytes(const std::vector<std::vector<std::string>>& docs_i
     return b;
 }
 
+// The library's state as at the program's start: no claims, no sequence.
+inline void reset_docs() {
+    docs = DocsState{};
+    docs.marks[0].index = docs.marks[1].index = -1;
+}
+
+// A text of n numbered words ("word0 word1 ...").
+inline std::string numbered_words(int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += (i ? " word" : "word") + std::to_string(i);
+    return s;
+}
+
 class DocsTest : public FormentTest {
   protected:
     void SetUp() override {
         FormentTest::SetUp();
         drive.mkdir("DOCS");
-        docs = DocsState{};
-        docs.marks[0].index = docs.marks[1].index = -1;
+        reset_docs();
     }
     void TearDown() override {
         release_doc_claims();

@@ -19,8 +19,7 @@ class PageEditorDocs : public AddendumTest {
     void SetUp() override {
         AddendumTest::SetUp();
         drive.mkdir("DOCS");
-        docs = DocsState{};
-        docs.marks[0].index = docs.marks[1].index = -1;
+        reset_docs();
         all_sections_empty();
         std::snprintf(ed.cur_field_code, sizeof ed.cur_field_code, "B-2-13");
         drive.write("DOCS/B-2-13.70D", doc_bytes({{"near the park"}, {"unused"}, {"and the school"}}));
@@ -42,8 +41,7 @@ TEST_F(PageEditorDocs, F6NumbersPutTheirDocumentsInAtTheCursor) {
 }
 
 TEST_F(PageEditorDocs, ALongTextFlowsIntoNewLinesAndTheParagraphIsRewrapped) {
-    std::string para;
-    for (int i = 0; i < 30; i++) para += (i ? " word" : "word") + std::to_string(i);
+    const std::string para = numbered_words(30);
     drive.write("DOCS/SCRAP.70D", doc_bytes({{para}}));
     set_section(1, {{"Start: end of paragraph.", END}, {"Next paragraph.", END}});
     run_editor(1, 0, 7, "Shift-F6 \"1\" Enter F3");
@@ -70,9 +68,7 @@ TEST_F(PageEditorDocs, WithoutAFileItSaysSoAndInsertsNothing) {
 }
 
 TEST_F(PageEditorDocs, WhenLinesRunOutThePuttingInStops) {
-    std::string para;
-    for (int i = 0; i < 40; i++) para += (i ? " word" : "word") + std::to_string(i);
-    drive.write("DOCS/B-2-13.70D", doc_bytes({{para}}));
+    drive.write("DOCS/B-2-13.70D", doc_bytes({{numbered_words(40)}}));
     set_section(1, {{"abc", END}});
     fill_pool(2);
     run_editor(1, 0, 3, "F6 \"1\" Enter F3");
