@@ -140,7 +140,6 @@ void release_doc_claims() {
     release(doc_claim());
     release(scrap_claim());
     docs_editing_starts();
-    docs.pending = docs.list_first = false;
 }
 
 std::string upper_text(const std::string& s) {

@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "forment/docs.h"
+#include "forment/field_editor.h"
+#include "forment/navigation.h"
 #include "forment/text_editor.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
@@ -44,6 +46,14 @@ bool is_cursor_key(uint16_t k) {
 }
 
 bool is_digit(uint16_t k) { return k >= '0' && k <= '9'; }
+
+bool editing_check_field() {
+    if (ed.cur_field < 0 || nav.cur_page < 0 || nav.cur_page >= NUM_PAGES) return false;
+    const field_def* fields = page_table[nav.cur_page].fields;
+    if (ed.cur_field >= table_field_count(fields)) return false;
+    int t = field_type(fields[ed.cur_field].ftype);
+    return t == HOT_BOX || t == CHECK_GROUP || t == RATING_GROUP || t == CHOICE_GROUP;
+}
 bool scraps_mode() { return docs.f6_mode & DOCS_MODE_SCRAPS; }
 int text_len() { return (int)strnlen(lib.work_buf, WORK_BUF_SIZE - 1); }
 
@@ -295,6 +305,9 @@ int f6_step(uint16_t* key) {
 int docs_sequence(uint16_t* key) {
     if (docs.f6_state == 0) {
         if (*key != KEY_F6 && *key != KEY_SHIFT_F6 && *key != KEY_ALT_F6) return DOCS_TYPE;
+        // The library fills text fields; a rating word typed over its boxes
+        // takes no documents (the editor refuses the key).
+        if (editing_check_field()) return DOCS_TYPE;
         docs.f6_mode = *key == KEY_F6 ? 0 : DOCS_MODE_SCRAPS;
         docs.f6_typed = 0;
         clear_doc_numbers();
@@ -320,6 +333,9 @@ void docs_editing_starts() {
     docs.f6_state = 0;
     docs.f6_typed = 0;
     docs.marks[0].index = docs.marks[1].index = -1;
+    // An F6 for doc_in_fields is taken by the field editor at once, before
+    // any text is edited again.
+    docs.pending = docs.list_first = false;
 }
 
 void scrap_in() {

@@ -181,6 +181,15 @@ TEST_F(DocsKeys, AFileClaimedElsewhereCanBeReadButNotSaved) {
     dos_unclaim(&other);
 }
 
+// A rating word typed over its boxes is no text for the library.
+TEST_F(DocsKeys, ARatingWordTakesNoDocuments) {
+    long before = beeps();
+    until_keys_out([&] { edit(PAGE_B2, "\"Goo\" F6", 0); });
+    EXPECT_EQ(beeps() - before, 1);
+    EXPECT_EQ(std::string(lib.work_buf), "Goo");
+    EXPECT_EQ(cells(24, 50, 22), std::string(22, ' '));
+}
+
 TEST_F(DocsKeys, TheStatusTellsWhetherThereIsAFile) {
     struct Case {
         const char* keys;
