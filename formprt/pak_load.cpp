@@ -2,11 +2,13 @@
 // for the print menu (see pak_load.h).
 #include "formprt/pak_load.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "formprt/messages.h"
 #include "formprt/pak.h"
+#include "formprt/print_state.h"
 #include "formprt/printer_config.h"
 #include "lib/logon.h"
 #include "lib/paths.h"
@@ -97,6 +99,35 @@ void loadpak(const std::string& path) {
         pak_table.count++;
     }
     closefile(&file);
+    set_pakorder();
+}
+
+void set_pakorder() {
+    PakBlock* b = pak_table.block;
+    switch (setting_letter(st.order_f)) {
+        case 'N':
+            break;
+        case 'I': {
+            int last = pak_table.count - 1;
+            while (last >= 0 && b[last].repeat == 0) last--;
+            for (int i = 0; i < last - i; i++) std::swap(b[i], b[last - i]);
+            break;
+        }
+        case 'A': {
+            // The blocks with an order key, in the order of their keys (a
+            // block left out is left out alone).
+            std::stable_partition(b, b + pak_table.count, [](const PakBlock& k) { return k.order != 0; });
+            int kept = 0;
+            while (kept < pak_table.count && b[kept].order != 0) kept++;
+            std::stable_sort(b, b + kept,
+                             [](const PakBlock& x, const PakBlock& y) { return x.order < y.order; });
+            for (int i = kept; i < pak_table.count; i++) b[i] = PakBlock();
+            pak_table.count = kept;
+            break;
+        }
+        default:
+            fatal("set_pakorder()");
+    }
 }
 
 bool probe_pak(const std::string& path, int* printer, std::string* title) {

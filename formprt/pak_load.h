@@ -39,10 +39,14 @@ extern PakTable pak_table;
 
 // A file of the PAK directory (PAKPATH of the loader block).
 std::string pak_file_path(const std::string& name);
-// Load a PAK into the block table; every fault is a numbered error, a
-// missing file the fatal "loadpak() PAK file [...] not found".
+// Load a PAK into the block table in the page order; every fault is a
+// numbered error, a missing file the fatal "loadpak() PAK file [...] not found".
 void loadpak(const std::string& path);
 void clear_paktable();
+// Put the loaded blocks in the page order of the print state: N as they
+// are, I from the last to the first, A the blocks with an order key in the
+// order of their keys (those without one are left out).
+void set_pakorder();
 // The title of a PAK and the first configured printer whose paper is its
 // first block's final paper (NO_MATCH when none): false when the file
 // cannot be opened.
