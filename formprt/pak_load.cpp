@@ -12,6 +12,7 @@
 #include "formprt/printer_config.h"
 #include "lib/logon.h"
 #include "lib/paths.h"
+#include "lib/strings.h"
 
 PakTable pak_table;
 
@@ -66,8 +67,36 @@ std::string pak_file_path(const std::string& name) {
     return makepath(pair_drive(BLK_PAKPATH), pair_dir(BLK_PAKPATH), name.c_str());
 }
 
+namespace {
+
+std::string label_key(const std::string& name) {
+    std::string key = skipwhite(name.c_str());
+    for (char& c : key) c = (char)upcase((unsigned char)c);
+    return key;
+}
+
+// The labels of the table as it stands (after the page order).
+void index_labels() {
+    pak_table.labels.clear();
+    for (int b = 0; b < pak_table.count; b++)
+        for (int c = 0; c < pak_table.block[b].count; c++) {
+            const std::string& cmd = pak_table.block[b].cmd[c];
+            if (cmd[0] == ':') pak_table.labels.emplace(label_key(cmd.substr(1)), LabelPlace{b, c});
+        }
+}
+
+}  // namespace
+
+bool label_place(const std::string& name, LabelPlace* at) {
+    auto it = pak_table.labels.find(label_key(name));
+    if (it == pak_table.labels.end()) return false;
+    *at = it->second;
+    return true;
+}
+
 void clear_paktable() {
     for (PakBlock& b : pak_table.block) b = PakBlock();
+    pak_table.labels.clear();
     pak_table.count = 0;
     pak_table.path.clear();
     pak_table.title.clear();
@@ -128,6 +157,7 @@ void set_pakorder() {
         default:
             fatal("set_pakorder()");
     }
+    index_labels();
 }
 
 bool probe_pak(const std::string& path, int* printer, std::string* title) {

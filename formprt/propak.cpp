@@ -209,18 +209,10 @@ bool skip_by_modifiers() {
 }
 
 void find_label(const std::string& name, const std::string& path) {
-    const char* want = skipwhite(name.c_str());
-    for (int b = 0; b < pak_table.count; b++)
-        for (int c = 0; c < pak_table.block[b].count; c++) {
-            const std::string& cmd = pak_table.block[b].cmd[c];
-            if (cmd[0] != ':') continue;
-            if (strfind(cmd.c_str() + 1, want, false) == 0 && cmd.size() - 1 == std::strlen(want)) {
-                st.block = b;
-                st.command = c;
-                return;
-            }
-        }
-    pak_errmsg(3, path);
+    LabelPlace at;
+    if (!label_place(name, &at)) pak_errmsg(3, path);
+    st.block = at.block;
+    st.command = at.command;
 }
 
 bool stop_key() {
