@@ -1,6 +1,8 @@
 // The printer output channel and the commands that write to it or to
 // files: devices and files, raw and cooked mode, queuing, printers that
 // fail, the redirection of D, the copies of B, E, K, X and the message box.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "formprt/channel.h"
@@ -187,6 +189,27 @@ TEST_F(Output, ADCommandIsSubstitutedOnce) {
     prtopen();
     propak("C:\\PAK\\T.PAK", PAK_LOAD_RUN, false, 0, 0);
     EXPECT_EQ(drive.read("A&B.PRN"), "x");
+}
+
+TEST_F(Output, PathsStayOnTheirDrive) {
+    // A folder of the drive that leads out of it.
+    std::filesystem::path outside = drive.root.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "X.TXT") << "secret";
+    std::filesystem::create_directory_symlink(outside, drive.host("LINK"));
+    EXPECT_EQ(box_of("BC:\\LINK\\X.TXT"), "WARNING: bcopy(C:\\LINK\\X.TXT) Input file not found.");
+    prtopen();
+    std::string text = error_of([] { docommand("DC:\\LINK\\OUT.PRN"); });
+    EXPECT_EQ(text, "ERROR: PRTOPEN() FOPEN ERROR [C:\\LINK\\OUT.PRN] PERMISSION DENIED.");
+    EXPECT_FALSE(std::filesystem::exists(outside / "OUT.PRN"));
+    // ".." stops at the drive's root.
+    out = OutputChannel();
+    prtopen();
+    docommand("DC:\\..\\..\\UP.PRN");
+    docommand("Cx");
+    docommand("D");
+    EXPECT_EQ(drive.read("UP.PRN"), "x");
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(Output, CopyingFiles) {
