@@ -37,18 +37,21 @@ void redirect(const std::string& value) {
     status_line();
 }
 
+// Open a file for a command; false (after the warning) when it cannot be.
+bool open_for(PakFile* file, const std::string& name, const char* mode, const char* warning_text) {
+    int err = 0;
+    file->f = dos_fopen(name.c_str(), mode, &err);
+    file->path = name;
+    if (!file->f) warning(warning_text, name.c_str());
+    return file->f != nullptr;
+}
+
 void append_line(const std::string& value) {
     size_t blank = value.find(' ');
     std::string name = value.substr(0, blank);
     std::string text = blank == std::string::npos ? std::string() : value.substr(blank + 1);
     PakFile file;
-    int err = 0;
-    file.f = dos_fopen(name.c_str(), "ab", &err);
-    file.path = name;
-    if (!file.f) {
-        warning("docommand() open error [%s]", name.c_str());
-        return;
-    }
+    if (!open_for(&file, name, "ab", "docommand() open error [%s]")) return;
     std::fputs(text.c_str(), file.f);
     std::fputs(LINE_END, file.f);
     closefile(&file);
@@ -71,13 +74,7 @@ void pbcopy(const std::string& value) {
     std::string name = value.substr(0, value.find('/'));
     name.erase(name.find_last_not_of(' ') + 1);
     PakFile file;
-    int err = 0;
-    file.f = dos_fopen(name.c_str(), "rb", &err);
-    file.path = name;
-    if (!file.f) {
-        warning("bcopy(%s) Input file not found", name.c_str());
-        return;
-    }
+    if (!open_for(&file, name, "rb", "bcopy(%s) Input file not found")) return;
     bool text = has_option(value, 'T'), cr = has_option(value, 'R'), lf = has_option(value, 'L');
     bool raw = has_option(value, 'Z') && out.open && out.kind == OUT_HANDLE;
     if (!text && !cr && !lf) {

@@ -90,6 +90,7 @@ void main_print(char copies) {
     progress = Progress();
     progress.copies = copies;
     show_progress();
+    if (st.menu == MENU_MAIN) status_fields(3);  // "Inf copies" while they run
 
     const std::string& path = items[item_index(st.item)].path;
     if (st.printer >= 1 && st.printer <= pcd.count) loadpt(pcd.prn[st.printer].location);

@@ -13,9 +13,7 @@ namespace {
 
 // The first screen of FORMPRT that shows the text; null when none does.
 const Screen* first_with(const RunResult& r, const std::string& text) {
-    for (const Screen& s : r.screens)
-        if (s.program == "formprt" && s.has(text)) return &s;
-    return nullptr;
+    return r.first_with("formprt", text);
 }
 
 const char MENU_TITLE[] = "*** MAIN PRINT-MENU [QEB Form] ***";

@@ -33,10 +33,9 @@ std::string stateline(char item, int copies, int printer, bool config_check) {
     return s + "0000FFFF~1~130~F000100~FF~01" + std::string(26, '@') + "~4";
 }
 
+// The first screen of FORMPRT that shows the text; null when none does.
 const Screen* first_with(const RunResult& r, const std::string& text) {
-    for (const Screen& s : r.screens)
-        if (s.program == "formprt" && s.has(text)) return &s;
-    return nullptr;
+    return r.first_with("formprt", text);
 }
 
 TEST(Printing, TheSampleReportOnEachPrinterAsTheGoldenFilesHoldIt) {
@@ -163,36 +162,36 @@ TEST(Printing, StatelinesThatAreRefused) {
 
 TEST(Printing, APrinterThatFailsGoesThroughTheCriticalErrorBox) {
     Install inst;
-    // The printer's command ends without reading: nine copies on it alone
-    // (configuration checking off) are more than a pipe holds.  Fail gives
-    // the error box, Enter on it ends the print program and the caller
-    // comes back; the report is as it was.
-    inst.set_ini("devices", "LPT1", "| exit 3");
     std::string report = inst.read("C:\\DATA\\SAMPLE.704");
     std::string log = (inst.scratch() / "back.log").string();
-    RunResult r = inst.run({"AREATOOL", "--next", "FORMPRT SAMPLE.704", "--ret", "AREATOOL --log " + log},
-                           "Alt-C \"9\" \"F\" Enter");
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    const Screen* box = first_with(r, "(R)etry (F)ail (Q)uit?");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->has("DEVICE NOT READY"));
-    EXPECT_TRUE(box->has("LPT1"));
-    const Screen* err = first_with(r, "Error Message");
-    ASSERT_NE(err, nullptr);
-    EXPECT_TRUE(err->has("WRITE ERROR [LPT1] INPUT/OUTPUT ERROR"));
-    EXPECT_TRUE(inst.read("C:\\DATA\\SAMPLE.704") == report);
-    EXPECT_TRUE(std::ifstream(log).good()) << "the caller did not come back";
-    std::remove(log.c_str());
-    // A full disk under the printer's file: the box says out of paper;
-    // Quit ends the print program, and the caller still comes back.
-    inst.set_ini("devices", "LPT1", "/dev/full");
-    RunResult q = inst.run({"AREATOOL", "--next", "FORMPRT SAMPLE.704", "--ret", "AREATOOL --log " + log},
-                           "\"1\" \"Q\"");
-    ASSERT_EQ(q.exit_code, 0) << q.err;
-    const Screen* full = first_with(q, "(R)etry (F)ail (Q)uit?");
-    ASSERT_NE(full, nullptr);
-    EXPECT_TRUE(full->has("PRINTER OUT OF PAPER"));
-    EXPECT_TRUE(std::ifstream(log).good()) << "the caller did not come back";
+    struct Case {
+        const char* route;
+        const char* keys;
+        const char* why;    // in the critical-error box
+        const char* error;  // in the error box after it, null for none
+    } cases[] = {
+        // The printer's command ends without reading: nine copies on it
+        // alone (configuration checking off) are more than a pipe holds.
+        // Fail gives the error box; Enter on it ends the print program.
+        {"| exit 3", "Alt-C \"9\" \"F\" Enter", "DEVICE NOT READY", "WRITE ERROR [LPT1] INPUT/OUTPUT ERROR"},
+        // A full disk under the printer's file; Quit ends the print program.
+        {"/dev/full", "\"1\" \"Q\"", "PRINTER OUT OF PAPER", nullptr},
+    };
+    for (const Case& c : cases) {
+        inst.set_ini("devices", "LPT1", c.route);
+        std::remove(log.c_str());
+        RunResult r = inst.run({"AREATOOL", "--next", "FORMPRT SAMPLE.704", "--ret", "AREATOOL --log " + log},
+                               c.keys);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const Screen* box = first_with(r, "(R)etry (F)ail (Q)uit?");
+        ASSERT_NE(box, nullptr) << c.route;
+        EXPECT_TRUE(box->has(c.why) && box->has("LPT1")) << c.route;
+        const Screen* err = first_with(r, "Error Message");
+        EXPECT_EQ(err && err->has(c.error ? c.error : ""), c.error != nullptr) << c.route;
+        // The caller comes back, and the report is as it was.
+        EXPECT_TRUE(std::ifstream(log).good()) << c.route;
+        EXPECT_TRUE(inst.read("C:\\DATA\\SAMPLE.704") == report) << c.route;
+    }
 }
 
 }  // namespace

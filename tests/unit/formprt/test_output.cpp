@@ -13,23 +13,11 @@
 
 namespace {
 
-class Output : public FormprtTest {
+class Output : public PrintTest {
   protected:
     void SetUp() override {
-        FormprtTest::SetUp();
-        write_config();
-        fp.rpt_name = "TEST.704";
-        fp.rpt_base = "TEST";
-        loadpaper();
+        PrintTest::SetUp();
         loadpt(1);  // the matrix printer on LPT1: job start ESC @, job end a form feed
-        out = OutputChannel();
-        run = PakRun();
-        dev_route("LPT1", "");
-    }
-    void TearDown() override {
-        prt_shutdown();
-        dev_route("LPT1", "");
-        FormprtTest::TearDown();
     }
     std::string lpt1() { return drive.read("PRINTOUT/LPT1OUT.PRN"); }
     // Run a command whose only effect is a box; its text.

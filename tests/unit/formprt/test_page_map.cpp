@@ -18,21 +18,13 @@ MapEntry entry(int row, int scol, int ecol, int format, int page = PAGE_A1, int 
 }
 const MapEntry END = entry(0, 0, 0, MAP_END);
 
-class PageMap : public FormprtTest {
+class PageMap : public PrintTest {
   protected:
     void SetUp() override {
-        FormprtTest::SetUp();
-        write_config();
-        loadpaper();
+        PrintTest::SetUp();
         loadpt(1);  // the matrix printer: print mode 2, CR LF, no margin
         install_maps();
-        out = OutputChannel();
-        run = PakRun();
         fp.margin = 0;
-    }
-    void TearDown() override {
-        prt_shutdown();
-        FormprtTest::TearDown();
     }
     // A field's value (A-1's borrower line unless told).
     static void value(const char* text, int page = PAGE_A1, int field = 7) {

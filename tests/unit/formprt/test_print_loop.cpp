@@ -11,23 +11,12 @@
 
 namespace {
 
-class PrintLoop : public FormprtTest {
+class PrintLoop : public PrintTest {
   protected:
     void SetUp() override {
-        FormprtTest::SetUp();
-        write_config();
-        fp.rpt_name = "TEST.704";
-        fp.rpt_base = "TEST";
-        fp.rpt_path = "C:\\DATA\\TEST.704";
-        loadpaper();
-        out = OutputChannel();
-        run = PakRun();
+        PrintTest::SetUp();
         st.printer = 1;
         st.item = 'A';
-    }
-    void TearDown() override {
-        prt_shutdown();
-        FormprtTest::TearDown();
     }
     // Item A's print script.
     void item(const std::string& blocks) {

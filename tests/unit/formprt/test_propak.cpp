@@ -10,22 +10,12 @@
 
 namespace {
 
-class Propak : public FormprtTest {
+class Propak : public PrintTest {
   protected:
     void SetUp() override {
-        FormprtTest::SetUp();
-        write_config();
-        fp.rpt_name = "TEST.704";
-        fp.rpt_base = "TEST";
-        loadpaper();
+        PrintTest::SetUp();
         loadpt(1);  // printer 1: the matrix printer (kind 2, feed 0)
-        out = OutputChannel();
-        run = PakRun();
         st.config_check = false;  // the blocks' papers do not switch printers here
-    }
-    void TearDown() override {
-        prt_shutdown();
-        FormprtTest::TearDown();
     }
     // A block: its title, its N line's numbers and its command lines.
     static std::string block(const std::string& title, const std::string& numbers,

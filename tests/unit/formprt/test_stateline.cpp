@@ -13,16 +13,7 @@ namespace {
 const std::string SELECT = std::string(26, '@');
 const std::string ITEM_A = "C~A1~0101NF1F01TN0000FFFF~1~130~F000100~FF~01" + SELECT + "~4";
 
-class Stateline : public FormprtTest {
-  protected:
-    void SetUp() override {
-        FormprtTest::SetUp();
-        write_config();
-        loadpaper();
-        out = OutputChannel();
-        run = PakRun();
-    }
-};
+class Stateline : public PrintTest {};
 
 TEST_F(Stateline, ChecksOfItsForm) {
     EXPECT_EQ(trap_exit([] { ck_stateline(ITEM_A); }).code, -1);  // no error box
