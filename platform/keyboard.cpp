@@ -163,6 +163,7 @@ uint16_t kbd_read() {
         }
         if (video.backend == VID_HEADLESS) {
             kbd_stop("key script exhausted");
+            if (!kb.queue.empty()) continue;
             return 0;
         }
         if (!kb.decoded.empty()) {

@@ -43,7 +43,9 @@ bool kbd_parse_script(const std::string& script, std::vector<uint16_t>* words,
 // The end of key input: an exhausted or broken key script, no terminal to
 // read from.  The default handler writes the message on stderr and ends
 // the program with exit code 3; tests put in their own (which may throw).
-// If a handler returns, kbd_read returns 0.
+// If a handler returns, kbd_read returns 0, unless (headless) it fed more
+// keys: those are read then, so that a test can look at the program's
+// state each time it waits for a key.
 using KbdStopHandler = void (*)(const char* message);
 void kbd_set_stop_handler(KbdStopHandler handler);   // nullptr: the default
 void kbd_stop(const char* message);

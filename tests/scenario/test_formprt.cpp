@@ -169,7 +169,10 @@ TEST(Formprt, InformationScreen) {
     EXPECT_EQ(s->row(5), "PAK/PCD files. Version numbers that will work:");
     EXPECT_EQ(s->row(6), "        ??????  071387  091687  092687  100787  110787");
     long size = (long)inst.read("C:\\DATA\\SAMPLE.704").size();
-    EXPECT_EQ(s->row(9), "report_filesize: " + std::to_string(size) + "        reportaw_filesize: -1");
+    long added = (long)inst.read("C:\\ADDEND\\SAMPLE.70A").size();
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(s->row(9), "report_filesize: " + std::to_string(size) +
+                             "        reportaw_filesize: " + std::to_string(added));
     EXPECT_EQ(s->row(24).substr(65), "* Hit RETURN *");
     EXPECT_TRUE(s->has("   ALT-C Configuration checking toggle (on/off)."));
     EXPECT_FALSE(s->has("SPECIAL KEYS:"));
