@@ -17,6 +17,7 @@
 
 #include "form/tables.h"
 #include "forment/addendum.h"
+#include "forment/docs.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/navigation.h"
@@ -173,6 +174,7 @@ bool comps_tail(const char* name, int key, char* out, size_t size) {
 
 int exchange_comps(int index, int key) {
     if (nav.grid_column == 0) return index;
+    docs.f6_state = 0;   // no key sequence goes on past the exchange
     if (blk_byte(BLK_COMPS_CHILD) == 0) {
         fe.save_on_exit = 1;
         return -1;
@@ -187,6 +189,7 @@ int exchange_comps(int index, int key) {
 
 int exchange_data_service(int index) {
     if (nav.grid_column == 0) return index;
+    docs.f6_state = 0;
     fe.save_on_exit = 1;
     return -1;
 }

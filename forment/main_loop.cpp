@@ -9,7 +9,6 @@
 #include "forment/forment.h"
 #include "forment/main_menu.h"
 #include "forment/navigation.h"
-#include "forment/hooks.h"
 #include "forment/questions.h"
 #include "forment/registry.h"
 #include "forment/report_io.h"

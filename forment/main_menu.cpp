@@ -6,7 +6,6 @@
 #include "forment/addendum.h"
 #include "forment/draw.h"
 #include "forment/forment.h"
-#include "forment/hooks.h"
 #include "forment/questions.h"
 #include "forment/report_io.h"
 #include "form/tables.h"

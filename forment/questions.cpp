@@ -6,7 +6,6 @@
 
 #include "forment/forment.h"
 #include "forment/navigation.h"
-#include "forment/hooks.h"
 #include "forment/report_io.h"
 #include "forment/text_editor.h"
 #include "lib/keyboard.h"

@@ -10,7 +10,6 @@
 #include "forment/forment.h"
 #include "forment/main_loop.h"
 #include "forment/navigation.h"
-#include "forment/hooks.h"
 #include "forment/report_io.h"
 #include "form/tables.h"
 #include "lib/scratch.h"

@@ -188,6 +188,14 @@ int kbd_waiting() {
     return key_ready();
 }
 
+uint16_t kbd_peek() {
+    if (!kbd_waiting()) return 0;
+    if (!kb.queue.empty()) return kb.queue.front();
+    uint16_t w = 0;
+    if (hl_script_peek(&w)) return w;
+    return kb.decoded.empty() ? 0 : kb.decoded.front();
+}
+
 int kbd_wait(int ms) {
     check_quit(false);
     vid_present();

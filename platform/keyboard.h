@@ -17,6 +17,9 @@
 uint16_t kbd_read();
 // 1 when a key is waiting (BIOS 01h); never blocks.  Presents the screen.
 int kbd_waiting();
+// The key waiting, as kbd_read would return it, without taking it (BIOS
+// 01h); 0 when none is waiting.  Never blocks.
+uint16_t kbd_peek();
 // Wait up to `ms` for a key; 1 when one is waiting.  Never spins.
 int kbd_wait(int ms);
 

@@ -15,7 +15,6 @@
 #include "forment/field_editor.h"
 #include "forment/field_ops.h"
 #include "forment/forment.h"
-#include "forment/hooks.h"
 #include "forment/navigation.h"
 #include "forment/questions.h"
 #include "forment/text_editor.h"

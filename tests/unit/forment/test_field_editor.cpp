@@ -372,28 +372,6 @@ TEST_F(FieldEditor, DrawingAndEditingLeaveThePagesGeometriesAlone) {
     EXPECT_EQ(after.maxlen, 0);
 }
 
-TEST_F(FieldEditor, KeysOfFeaturesStillToComeSaySoAndStayOnTheField) {
-    struct Case {
-        int page, field;
-        const char* key;
-    } cases[] = {
-        {PAGE_A1, A_PHONE, "F6"},           {PAGE_A1, A_CHECK_ONE, "F6"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        until_keys_out([&] { edit(c.page, c.key, c.field); });
-        EXPECT_EQ(cells(24, 50, 17), "Not available yet");
-        EXPECT_EQ(ed.cur_field, c.field);
-        // The next key the field editor acts on clears the note.
-        until_keys_out([&] { edit(c.page, std::string(c.key) + " Enter", c.field); });
-        EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
-    }
-    // What was typed before stays typed.
-    set_value(PAGE_A1, A_PHONE, "");
-    EXPECT_EQ(edit(PAGE_A1, "\"1\" F6 F1", A_PHONE), KEY_F1);
-    EXPECT_EQ(value(PAGE_A1, A_PHONE), "1");
-}
-
 TEST_F(FieldEditor, AltPLeavesThePageFromAnyFieldToPrint) {
     // A text field in the middle of typing, a check group, a grid column:
     // the page is left with Alt-P, the report marked to be saved, and the

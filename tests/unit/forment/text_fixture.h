@@ -10,7 +10,6 @@
 #include <string>
 
 #include "forment/field_editor.h"
-#include "forment/hooks.h"
 #include "forment/text_editor.h"
 #include "lib/keyboard.h"
 #include "lib/screen.h"
