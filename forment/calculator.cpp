@@ -326,13 +326,7 @@ int calculator(int* cursor_out) {
     lib.work_buf[0] = 0;
 
     draw_window();
-    text_geom input{};
-    input.maxlen = input.first_len = input.first_row_len = CALC_INPUT;
-    input.row = INPUT_ROW;
-    input.col = INPUT_COL;
-    input.cont_row = INPUT_ROW + 1;
-    input.cont_col = INPUT_COL;
-    SCREEN_CONVERT(input);
+    SCREEN_CONVERT(one_row_area(INPUT_ROW, INPUT_COL, CALC_INPUT));
     INIT_TEXT("");
 
     char total[TOTAL_WIDTH + 1];

@@ -80,13 +80,7 @@ bool ask_line(const char* prompt, int col, int len, const char* preset) {
     putstr(PROMPT_ROW, PROMPT_COL, prompt, PROMPT_COLOUR);
     setrc(PROMPT_ROW, col);
     underline(len);
-    text_geom g{};
-    g.maxlen = g.first_len = g.first_row_len = (uint16_t)len;
-    g.row = PROMPT_ROW;
-    g.col = (uint8_t)col;
-    g.cont_row = PROMPT_ROW + 1;
-    g.cont_col = (uint8_t)col;
-    SCREEN_CONVERT(g);
+    SCREEN_CONVERT(one_row_area(PROMPT_ROW, col, len));
     INIT_TEXT(preset);
     putstr(24, 74, " TEXT ", 1);
     for (;;) {

@@ -440,6 +440,16 @@ char* edit_loop(int start) {
 
 bool typing_field_text() { return te.running == 1 && !te.plain && !te.in_addendum; }
 
+text_geom one_row_area(int row, int col, int len) {
+    text_geom g{};
+    g.maxlen = g.first_len = g.first_row_len = (uint16_t)len;
+    g.row = (uint8_t)row;
+    g.col = (uint8_t)col;
+    g.cont_row = (uint8_t)(row + 1);
+    g.cont_col = (uint8_t)col;
+    return g;
+}
+
 char* edit_text(int start, int plain) {
     // A dialog's editor nested in this one leaves this one's mode as it was.
     bool outer_plain = te.plain;

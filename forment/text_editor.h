@@ -93,6 +93,9 @@ struct TextEditorState {
 };
 extern TextEditorState te;
 
+// The geometry of a one-row input of `len` characters at (row, col): the
+// short dialogs' input lines (no continuation rows).
+text_geom one_row_area(int row, int col, int len);
 // Lay out a text area from a text field's geometry; sets edit_max and the
 // wrap limit.  More than 11 entries: fatal "SCREEN_CONVERT: Text field too
 // large" (code 2).
