@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint8_t NUL = 0, BS = 8, HT = 9, LF = 10, VT = 11, FF = 12, CR = 13, SO = 14, SI = 15,
+constexpr uint8_t NUL = 0, BS = 8, HT = 9, LF = 10, VT = 11, FF = 12, CR = 13, SI = 15,
                   DC2 = 18, ESC = 27, DEL = 127;
 
 constexpr int U = JV_UNITS_PER_INCH;
