@@ -15,6 +15,7 @@
 
 #include "jobview/layout.h"
 #include "jobview/pdf.h"
+#include "tests/support/command_output.h"
 
 namespace fs = std::filesystem;
 
@@ -24,16 +25,7 @@ const std::string GOLDEN = std::string(KW_SOURCE_DIR) + "/tests/unit/jobview/gol
 
 std::string esc(const std::string& s) { return "\x1b" + s; }
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string run(const std::string& cmd) { return command_output(cmd); }
 
 class Pdf : public ::testing::Test {
   protected:

@@ -14,6 +14,7 @@
 
 #include "platform/devices.h"
 #include "platform/dosfs.h"
+#include "tests/support/command_output.h"
 #include "tests/support/fault_seam.h"
 #include "tests/support/temp_drive.h"
 
@@ -35,16 +36,7 @@ int recording_hook(int code, bool, const char*) {
     return hook_log.answers[i];
 }
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string run(const std::string& cmd) { return command_output(cmd); }
 
 TempDrive* the_drive = nullptr;
 
