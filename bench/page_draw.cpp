@@ -8,38 +8,20 @@
 #include <cstring>
 #include <string>
 
+#include "bench/demo_report.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/main_menu.h"
 #include "forment/navigation.h"
 #include "form/page_index.h"
 #include "form/tables.h"
-#include "lib/screen.h"
-#include "lib/state.h"
-#include "platform/area.h"
-#include "platform/dosfs.h"
 #include "platform/video.h"
-#include "report/report_file.h"
-#include "tests/support/block_fixture.h"
 
 namespace {
 
-struct Demo {
-    TestArea area;
+struct Demo : DemoReport {
     uint8_t menu[VID_BYTES];
     Demo() {
-        vid_init_backend(VID_HEADLESS);
-        area.attach();
-        screen_init();
-        lib_alloc_buffers();
-        allocvalues();
-        clearvalues();
-        // The demo report as the installation holds it.
-        std::string payload = std::string(KW_BINARY_DIR) + "/share/kwell";
-        dos_map_drive('C', payload);
-        dos_setdrive(2);
-        if (loadrpt("C:\\DATA\\SAMPLE.704") != 0) std::fprintf(stderr, "no SAMPLE.704 in %s\n", payload.c_str());
-        std::strcpy(fe.rpt_name, "SAMPLE.704");
         draw_main_menu();
         std::memcpy(menu, video.cells, VID_BYTES);
     }

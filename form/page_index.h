@@ -109,3 +109,27 @@ constexpr int grid_column_of_field(int index) {
 constexpr int grid_header_label(int column) {
     return 7 + column;
 }
+
+// Positions within a comparable column (field index minus the column's
+// first field), and the subject's fields, that the grid's computations use.
+constexpr int COMP_PROXIMITY = 2;
+constexpr int COMP_PRICE = 3;
+constexpr int COMP_GLA = 18;         // the comparable's gross living area
+constexpr int COMP_GLA_ADJUST = 20;  // its adjustment (a right-aligned text)
+// The adjustment amounts in the order they are added up: date of sale,
+// location, site/view, age, condition, rooms, GLA, air conditioning,
+// garage/carport, porches (two), energy items (two), other.  Each one's
+// description, where it has one, is the field before it.
+constexpr int COMP_ADJUSTMENT_COUNT = 14;
+constexpr int COMP_ADJUSTMENTS[COMP_ADJUSTMENT_COUNT] = {5, 7, 9, 11, 13, 17, 20,
+                                                         22, 24, 26, 28, 30, 32, 34};
+constexpr int SUBJECT_PRICE = 2;
+constexpr int SUBJECT_GLA = 11;
+
+// A comparable column's four summary fields follow the subject's price:
+// net adjustment, gross and net percentages, adjusted sales price.
+enum SummaryField { SUM_NET = 0, SUM_GROSS_PCT = 1, SUM_NET_PCT = 2, SUM_ADJUSTED = 3 };
+constexpr int grid_summary_field(int column, int which) {
+    return GRID_SUMMARY_FIELD + 1 + GRID_SUMMARY_PER_COMPARABLE * (column - GRID_SUBJECT - 1) + which;
+}
+static_assert(grid_summary_field(GRID_COLUMNS, SUM_ADJUSTED) == GRID_FIELDS - 1);

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
+#include "forment/grid_columns.h"
+#include "forment/grid_options.h"
+#include "forment/grid_shorthand.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
 #include "forment/registry.h"
@@ -50,7 +54,7 @@ const char* type_tag(int t) {
 void show_tag(int t) {
     int section = addendum_section_of(ed.cur_field_code);
     if (section >= 0)
-        putstr(24, 74, "ADDEND", addendum_has_text(section) ? 1 : 2);
+        show_addend_tag(section);
     else
         putstr(24, 74, type_tag(t), 1);
 }
@@ -221,7 +225,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
         case KEY_CTRL_X:
         case KEY_F9:
         case KEY_DOWN:
-            if (on_grid_page()) grid_compute(idx);
+            if (on_grid_page()) grid_shorthand(fields, geoms, idx);
             if (is_check_type(t)) check_key(fields, geoms, idx, k, group_size_of(fields, idx));
             *next = idx + 1;
             return LEAVE;
@@ -276,7 +280,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
             *next = calculator_key(idx);
             return LEAVE;
         case KEY_ALT_O:
-            grid_options_key(idx);
+            grid_options();
             return ENTER_AGAIN;
         case KEY_ALT_X:
             extract_key(idx);
@@ -303,7 +307,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
     }
     if (k >= KEY_ALT_1 && k <= alt_digit(6)) {
         if (!on_grid_page()) return LEAVE;
-        swap_columns(idx, k);
+        swap_columns(k);
         return ENTER_AGAIN;
     }
     if (k >= KEY_CTRL_F1 && k <= KEY_CTRL_F6) {

@@ -1,9 +1,7 @@
 // The entry points of FORMENT's features that modules still to come
 // provide: the documents and scraps library (the text editor's F6 key
-// sequences), the addendum sections and their file (Alt-A, the automatic
-// import of a field's text), the drawing programs and the version screen,
-// the calculator, the grid options and computations, extraction, the
-// exchange with the comparables program and the grid shorthand.  Callers use
+// sequences), the drawing programs and the version screen, the calculator,
+// extraction and the exchange with the comparables program.  Callers use
 // only these functions; until a module is there, hooks_pending.cpp keeps the
 // user where they are and says that the feature is not there yet.
 #pragma once
@@ -26,22 +24,6 @@ int docs_sequence(uint16_t* key);
 // True while a sequence is under way.
 bool docs_sequence_active();
 
-// Open a section in the ADDENDUM window; from_menu 0 = from its form field
-// (the field's text is carried into the section and back).
-void open_addendum(int section, int from_menu);
-// First addendum section from `from` on whose field code equals
-// `field_code`; -1 when none.
-int addendum_section_of(const char* field_code, int from = 0);
-// True when the section holds text of its own.
-bool addendum_has_text(int section);
-
-// Addendum sections (line pool and file).
-void alloc_line_pool();
-void free_line_pool();
-void load_addendum_all();
-void write_addendum();
-void addendum_menu();            // Alt-A in the main menu
-
 // Drawing programs and the version screen.  Each returns true when it came
 // back from a screen of its own (the main menu is then drawn again), false
 // when it showed none.
@@ -51,17 +33,9 @@ bool version_screen();           // Alt-T
 // Field editor keys served by later modules.  Each returns the field index
 // to continue at.
 int calculator_key(int index);                 // Alt-=
-int grid_options_key(int index);               // Alt-O
 int extract_key(int index);                    // Alt-X
 int documents_key(int index);                  // F6
 int exchange_comps(int index, int key);        // Alt-C, Alt-E
-int swap_columns(int index, int key);          // Alt-1 .. Alt-6
-int jump_to_comparable(int key);               // Ctrl-F1 .. Ctrl-F6: 0 stay
-void grid_compute(int index);                  // Enter on a grid page
-// Alt-Z on a grid page, after the zap question: true when the column was
-// cleared (the page is drawn again), false when there is nothing to clear it
-// with yet (the caller says so once the page is drawn).
-bool clear_grid_column();
 
 // Documents and scraps: release this station's claims on the field's files.
 void release_doc_claims();

@@ -1,7 +1,6 @@
 // Stand-ins for the modules still to come, which replace these definitions:
-// until they exist, no field belongs to an addendum section, nothing is ever
-// opened, and every key of a missing feature leaves the cursor where it was
-// and answers "Not available yet".
+// until they exist, every key of a missing feature leaves the cursor where
+// it was and answers "Not available yet".
 #include "forment/hooks.h"
 #include "lib/screen.h"
 
@@ -22,22 +21,6 @@ bool docs_sequence_active() {
     return false;
 }
 
-void open_addendum(int, int) {}
-
-int addendum_section_of(const char*, int) {
-    return -1;
-}
-
-bool addendum_has_text(int) {
-    return false;
-}
-
-void alloc_line_pool() {}
-void free_line_pool() {}
-void load_addendum_all() {}
-void write_addendum() {}
-void addendum_menu() { not_available(); }
-
 bool draw_menu() {
     not_available();
     return false;
@@ -56,13 +39,8 @@ int stay(int index) {
 }  // namespace
 
 int calculator_key(int index) { return stay(index); }
-int grid_options_key(int index) { return stay(index); }
 int extract_key(int index) { return stay(index); }
 int documents_key(int index) { return stay(index); }
 int exchange_comps(int index, int) { return stay(index); }
-int swap_columns(int index, int) { return stay(index); }
-int jump_to_comparable(int) { return stay(0); }
-void grid_compute(int) {}
-bool clear_grid_column() { return false; }
 
 void release_doc_claims() {}

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/main_menu.h"

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
 #include "forment/questions.h"

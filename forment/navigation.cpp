@@ -8,6 +8,7 @@
 
 #include "forment/field_editor.h"
 #include "forment/forment.h"
+#include "forment/grid_columns.h"
 #include "forment/report_io.h"
 #include "form/page_index.h"
 #include "form/tables.h"
@@ -15,7 +16,6 @@
 #include "lib/keys.h"
 #include "lib/logon.h"
 #include "lib/screen.h"
-#include "forment/hooks.h"
 #include "report/values.h"
 
 NavState nav = {0, 0, 'A', 0, 0, 0, 0};
@@ -111,7 +111,6 @@ int page_loop(int letter, int part2, int raw) {
     }
     int last = 0;
     int16_t kept_page_end = 0;
-    bool column_kept = false;   // a zap that could not clear the grid column
 
     for (;;) {
         int page = nav.cur_page;
@@ -131,10 +130,6 @@ int page_loop(int letter, int part2, int raw) {
         prepare_page(page);
         draw_page(page_table[page].labels, page_table[page].fields, page_table[page].geoms);
         unmark_column(page);
-        if (column_kept) {
-            not_available();
-            column_kept = false;
-        }
         if (last == -1) {
             if (is_grid_page(page)) ed.page_end = kept_page_end;
             ed.goto_field = ed.page_end;
@@ -158,7 +153,7 @@ int page_loop(int letter, int part2, int raw) {
             if (nav.grid_column == 0)
                 cleartable(page_table_index(page));
             else
-                column_kept = !clear_grid_column();
+                zap_column();
             continue;
         } else if (r == -1 || r == KEY_F1 || r == KEY_SHIFT_F1 || r == KEY_ALT_C || r == KEY_ALT_E ||
                    r == KEY_PGUP || r == KEY_ALT_M || r == KEY_F3 || r == KEY_ALT_P) {

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/field_editor.h"
+#include "forment/page_editor.h"
 #include "forment/forment.h"
-#include "forment/hooks.h"
 #include "lib/keyboard.h"
 #include "lib/fatal.h"
 #include "lib/logon.h"
@@ -23,16 +24,19 @@ char* report_path() {
     return makepath(pair_drive(pair), pair_dir(pair), fe.rpt_name);
 }
 
-const char* backup_path() {
-    static char backup[RPT_PATH_SIZE];
-    const char* path = report_path();
+char* report_side_path(char* out, size_t size, const char* path, char letter) {
     // The report extension with its last character replaced ("704": "70K").
     char ext[4];
     std::snprintf(ext, sizeof ext, "%s", blk_text(BLK_RPT_EXT));
     size_t n = std::strlen(ext);
-    ext[n ? n - 1 : 0] = 'K';
+    ext[n ? n - 1 : 0] = letter;
     ext[n ? n : 1] = 0;
-    return path ? sidepath(backup, sizeof backup, path, ext) : nullptr;
+    return path ? sidepath(out, size, path, ext) : nullptr;
+}
+
+const char* backup_path() {
+    static char backup[RPT_PATH_SIZE];
+    return report_side_path(backup, sizeof backup, report_path(), 'K');
 }
 
 void take_report_name(const char* arg) {
@@ -70,19 +74,33 @@ int save_report_retrying(bool keep_backup) {
     const char* p = report_path();
     if (!p) return 1;
     std::snprintf(path, sizeof path, "%s", p);
-    while (saverpt(path, b ? backup : nullptr) != 0) {
-        char msg[RPT_PATH_SIZE + 40];
-        std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);
-        putstr(23, 4, msg, 9);
-        // The closing backspace puts the cursor back on the blank, as it
-        // would on the console (the screen writer draws no cell for it).
-        gotorc(23, 4 + (int)std::strlen(msg) - 2);
-        int answer = getchoice("AR\r", 1);
-        putstr(23, 2, "                                                                            ", 11);
-        if (answer == 'A') return 1;
-    }
+    while (saverpt(path, b ? backup : nullptr) != 0)
+        if (!retry_after_error(path)) return 1;
     fe.hold_autosave = 0;
     return 0;
+}
+
+void kept_file_notice(const char* first) {
+    static const char BLANKS76[] =
+        "                                                                            ";
+    putstr(23, 0, first, 9);
+    putstr(24, 0, "The file is kept as it is until you save.  Press a key.", 9);
+    beep();
+    getkey();
+    putstr(23, 0, BLANKS76, 11);
+    putstr(24, 0, BLANKS76, 11);
+}
+
+bool retry_after_error(const char* path) {
+    char msg[RPT_PATH_SIZE + 40];
+    std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", path);
+    putstr(23, 4, msg, 9);
+    // The closing backspace puts the cursor back on the blank, as it
+    // would on the console (the screen writer draws no cell for it).
+    gotorc(23, 4 + (int)std::strlen(msg) - 2);
+    int answer = getchoice("AR\r", 1);
+    putstr(23, 2, "                                                                            ", 11);
+    return answer != 'A';
 }
 
 int save_all_retrying() {
@@ -92,11 +110,13 @@ int save_all_retrying() {
 
 void save_work(bool retry) {
     keep_typed_value();
+    keep_typed_line();
     if (retry) {
         save_all_retrying();
         return;
     }
-    write_addendum();
+    const char* add = addendum_path();
+    if (add) save_addendum_file(add);
     // The file on disk could not be read: the work typed since goes under
     // the report's name and that file is kept as the backup, so neither the
     // user's typing nor the file they may still recover is lost.

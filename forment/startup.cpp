@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/field_editor.h"
 #include "forment/forment.h"
 #include "forment/main_loop.h"
@@ -28,9 +29,6 @@ FormentState fe;
 
 namespace {
 
-const char BLANKS76[] =
-    "                                                                            ";
-
 // Ctrl-C and Ctrl-Break are ignored: the handler only puts itself back.
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
 
@@ -52,12 +50,7 @@ bool page_of_section(int letter, int page) {
 void unreadable_notice() {
     char msg[RPT_NAME_SIZE + 48];
     std::snprintf(msg, sizeof msg, "Cannot read %s: it opens as a new report.", fe.rpt_name);
-    putstr(23, 0, msg, 9);
-    putstr(24, 0, "The file is kept as it is until you save.  Press a key.", 9);
-    beep();
-    getkey();
-    putstr(23, 0, BLANKS76, 11);
-    putstr(24, 0, BLANKS76, 11);
+    kept_file_notice(msg);
 }
 
 // The report's start-up load: true when the report existed.  The resume
@@ -86,7 +79,7 @@ bool start_report() {
 
 void prog_exit(int code, const char* message) {
     releaserpt();
-    free_line_pool();
+    free_all_lines();
     lib_free_buffers();
     end_program(code, message);
 }
@@ -105,7 +98,7 @@ int forment_main(int argc, char** argv) {
 
     lib_alloc_buffers();
     allocvalues();
-    alloc_line_pool();
+    alloc_lines();
 
     fe.autosave_count = blk_byte(BLK_AUTOSAVE);
     fe.resume_section = -1;

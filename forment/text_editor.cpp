@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forment/addendum.h"
 #include "forment/field_editor.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
@@ -131,7 +132,7 @@ void align_backspace() {
 bool auto_import() {
     if (te.plain || te.in_addendum || !blk_byte(BLK_AUTO_IMPORT)) return false;
     int section = addendum_section_of(ed.cur_field_code);
-    if (section < 0 || addendum_has_text(section)) return false;
+    if (section < 0 || section_has_text(section)) return false;
     open_addendum(section, 0);
     return true;
 }

@@ -91,7 +91,7 @@ void dump_state(Pager* pg) {
         dump(pg, fmt("\npconfig[%d] = %2d  %2d  %2d  %2d  <%-25.25s> >%s", i, p.location, p.feed,
                      p.paper, p.kind, p.name.c_str(), p.device.c_str()));
     }
-    dump(pg, fmt("\n\nstateline = <%s>\n", ""));
+    dump(pg, fmt("\n\nstateline = <%s>\n", st.stateline.c_str()));
     dump(pg, fmt("\nst.stage_f  = '%c' %d.", st.stage_f, st.stage_f));
     dump(pg, fmt("\nst.copies_f = '%c' %d.", st.copies_f, st.copies_f));
     dump(pg, fmt("\nst.queue_f  = '%c' %d.", st.queue_f, st.queue_f));

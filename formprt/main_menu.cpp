@@ -7,6 +7,7 @@
 #include "formprt/items.h"
 #include "formprt/menu_fields.h"
 #include "formprt/menus.h"
+#include "formprt/print_loop.h"
 #include "formprt/print_pending.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int ITEM_ROW = 4, LETTER_COL = 10, TITLE_COL = 12, TITLE_WIDTH = 67;
-constexpr int PRINTERS_ROW = 17, PRINTERS_COL = 3;
 // The keys that start the debug switch, and the letters that must follow.
 constexpr int DEBUG_KEY_1 = 255, DEBUG_KEY_2 = 254;
 constexpr char DEBUG_WORD[] = "DBG";

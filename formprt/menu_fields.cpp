@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "formprt/channel.h"
 #include "formprt/formprt.h"
 #include "formprt/items.h"
 #include "formprt/messages.h"
@@ -69,7 +70,13 @@ void status_fields(int row) {
 
 void status_line() {
     clearwin(11, 1, 0, 1, 79);
-    if (valid_printer(st.printer)) putstrn(1, 5, pcd.prn[st.printer].device.c_str(), 5, 40);
+    int col = 5;
+    if (valid_printer(st.printer)) {
+        const std::string& device = pcd.prn[st.printer].device;
+        putstrn(1, col, device.c_str(), 5, 40);
+        col += (int)device.size() + 1;
+    }
+    if (!out.redirect.empty() && col < 46) putstrn(1, col, out.redirect.c_str(), 8, 46 - col);
     int end = 76 - (int)fp.rpt_base.size();
     putstr(1, end < 46 ? 46 : end, fp.rpt_base.c_str(), 5);
     if (st.trace) putstr(0, 0, "PAK TRACE", 10);

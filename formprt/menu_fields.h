@@ -5,6 +5,8 @@
 // Main menu bands: messages on row 14, the prompt and progress on row 15.
 constexpr int MAIN_MSG_ROW = 14, MAIN_PROMPT_ROW = 15;
 constexpr int PROMPT_COL = 10;
+// Where the main menu lists the configured printers.
+constexpr int PRINTERS_ROW = 17, PRINTERS_COL = 3;
 
 void status_fields(int row);
 void status_line();

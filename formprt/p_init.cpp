@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "formprt/channel.h"
 #include "formprt/formprt.h"
 #include "formprt/items.h"
 #include "formprt/messages.h"
 #include "formprt/pak_load.h"
+#include "formprt/page_map.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
+#include "formprt/propak.h"
 #include "formprt/run_buffers.h"
 #include "formprt/text.h"
 #include "lib/logon.h"
@@ -36,6 +39,7 @@ void p_init() {
     fp.check_at_exit = true;
     clear_config();
     clear_paktable();
+    install_maps();
 
     fp.rpt_path = report_dir_path(fp.rpt_name);
     if (fp.rpt_path.empty() || fp.rpt_path.size() >= (size_t)PATH_BUF_SIZE)
@@ -47,6 +51,8 @@ void p_init() {
 
     PrintState fresh;
     st = fresh;
+    out = OutputChannel();
+    run = PakRun();
     loadpaper();
     st.saved_order = st.order_f;
     st.printer = 1;

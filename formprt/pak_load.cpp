@@ -2,14 +2,17 @@
 // for the print menu (see pak_load.h).
 #include "formprt/pak_load.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "formprt/messages.h"
 #include "formprt/pak.h"
+#include "formprt/print_state.h"
 #include "formprt/printer_config.h"
 #include "lib/logon.h"
 #include "lib/paths.h"
+#include "lib/strings.h"
 
 PakTable pak_table;
 
@@ -64,8 +67,36 @@ std::string pak_file_path(const std::string& name) {
     return makepath(pair_drive(BLK_PAKPATH), pair_dir(BLK_PAKPATH), name.c_str());
 }
 
+namespace {
+
+std::string label_key(const std::string& name) {
+    std::string key = skipwhite(name.c_str());
+    for (char& c : key) c = (char)upcase((unsigned char)c);
+    return key;
+}
+
+// The labels of the table as it stands (after the page order).
+void index_labels() {
+    pak_table.labels.clear();
+    for (int b = 0; b < pak_table.count; b++)
+        for (int c = 0; c < pak_table.block[b].count; c++) {
+            const std::string& cmd = pak_table.block[b].cmd[c];
+            if (cmd[0] == ':') pak_table.labels.emplace(label_key(cmd.substr(1)), LabelPlace{b, c});
+        }
+}
+
+}  // namespace
+
+bool label_place(const std::string& name, LabelPlace* at) {
+    auto it = pak_table.labels.find(label_key(name));
+    if (it == pak_table.labels.end()) return false;
+    *at = it->second;
+    return true;
+}
+
 void clear_paktable() {
     for (PakBlock& b : pak_table.block) b = PakBlock();
+    pak_table.labels.clear();
     pak_table.count = 0;
     pak_table.path.clear();
     pak_table.title.clear();
@@ -97,6 +128,36 @@ void loadpak(const std::string& path) {
         pak_table.count++;
     }
     closefile(&file);
+    set_pakorder();
+}
+
+void set_pakorder() {
+    PakBlock* b = pak_table.block;
+    switch (setting_letter(st.order_f)) {
+        case 'N':
+            break;
+        case 'I': {
+            int last = pak_table.count - 1;
+            while (last >= 0 && b[last].repeat == 0) last--;
+            for (int i = 0; i < last - i; i++) std::swap(b[i], b[last - i]);
+            break;
+        }
+        case 'A': {
+            // The blocks with an order key, in the order of their keys (a
+            // block left out is left out alone).
+            std::stable_partition(b, b + pak_table.count, [](const PakBlock& k) { return k.order != 0; });
+            int kept = 0;
+            while (kept < pak_table.count && b[kept].order != 0) kept++;
+            std::stable_sort(b, b + kept,
+                             [](const PakBlock& x, const PakBlock& y) { return x.order < y.order; });
+            for (int i = kept; i < pak_table.count; i++) b[i] = PakBlock();
+            pak_table.count = kept;
+            break;
+        }
+        default:
+            fatal("set_pakorder()");
+    }
+    index_labels();
 }
 
 bool probe_pak(const std::string& path, int* printer, std::string* title) {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 constexpr int PAK_BLOCKS = 105;
 constexpr int PAK_SLOTS = 36;     // command slots of a block
@@ -29,20 +30,35 @@ struct PakBlock {
     uint8_t mask2[PAK_SLOTS] = {};
 };
 
+// Where a label stands: its block and command.
+struct LabelPlace {
+    int block, command;
+};
+
 struct PakTable {
     std::string path;   // the file loaded
     std::string title;  // its title line
     int count = 0;      // blocks
     PakBlock block[PAK_BLOCKS];
+    // Every label's first place in the page order, by its name in upper
+    // case, so that a jump costs the same in a long script as in a short one.
+    std::unordered_map<std::string, LabelPlace> labels;
 };
 extern PakTable pak_table;
 
 // A file of the PAK directory (PAKPATH of the loader block).
 std::string pak_file_path(const std::string& name);
-// Load a PAK into the block table; every fault is a numbered error, a
-// missing file the fatal "loadpak() PAK file [...] not found".
+// Load a PAK into the block table in the page order; every fault is a
+// numbered error, a missing file the fatal "loadpak() PAK file [...] not found".
 void loadpak(const std::string& path);
 void clear_paktable();
+// Put the loaded blocks in the page order of the print state: N as they
+// are, I from the last to the first, A the blocks with an order key in the
+// order of their keys (those without one are left out).
+void set_pakorder();
+// The first label of that name (leading blanks skipped, case ignored) in
+// the table's order; false when there is none.
+bool label_place(const std::string& name, LabelPlace* at);
 // The title of a PAK and the first configured printer whose paper is its
 // first block's final paper (NO_MATCH when none): false when the file
 // cannot be opened.

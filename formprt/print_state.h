@@ -4,6 +4,7 @@
 // writes them: a lower-case setting letter is a locked setting.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Current menu.
 enum { MENU_MAIN = 1, MENU_SINGLE = 2, MENU_CONFIG = 3 };
@@ -29,6 +30,17 @@ struct PrintState {
     int menu = MENU_MAIN;
     int block = 0, command = 0;  // run position, both from 0
     char saved_order = 'N'; // the page order of vesk.pcd, put back after a print
+    bool align_first = true;     // the next A command asks for the paper's alignment
+    int v1 = 0;             // carried through from a stateline, unchanged
+    int prtline = 0;        // the print line value (PRTLINE&), set only by a stateline
+    char main_copy = '1';   // copy number of the main menu's print loop
+    char sp_copy = '1';     // copy number and block of the single-page menu's loop
+    int sp_block = 48;
+    int sp_set = 0, sp_page = 1;      // single-page set (0: item A, 1: item C), menu page
+    // Single-page selection, one character per menu letter A to Z: '@' with
+    // bit (page - 1) set for the block chosen under that letter on that page.
+    std::string selection = std::string(26, '@');
+    std::string stateline;  // the stateline of this run, as given ("" for none)
 };
 extern PrintState st;
 

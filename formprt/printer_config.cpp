@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formprt/channel.h"
+#include "formprt/menu_fields.h"
 #include "formprt/messages.h"
 #include "formprt/pak.h"
 #include "formprt/pak_load.h"
@@ -184,4 +186,31 @@ int loadpt(int location) {
     closefile(&file);
     pcd.def = def;
     return location;
+}
+
+void config_ok(int block) {
+    if (!st.config_check || block < 0 || block >= pak_table.count) return;
+    const PakBlock& b = pak_table.block[block];
+    char stage = setting_letter(st.stage_f);
+    if (stage != 'D' && stage != 'F') fatal("config_ok()");
+    int paper = stage == 'D' ? b.draft_paper : b.final_paper;
+    if (st.printer >= 1 && st.printer <= pcd.count && pcd.prn[st.printer].paper == paper) return;
+    int found = 0;
+    for (int i = 1; i <= pcd.count && !found; i++)
+        if (pcd.prn[i].paper == paper) found = i;
+    if (found) {
+        bool was_open = out.open;
+        if (was_open) {
+            job_end();
+            prtclose();
+        }
+        st.printer = found;
+        loadpt(pcd.prn[found].location);
+        if (was_open) {
+            prtopen();
+            job_start();
+        }
+    }
+    status_line();
+    if (st.menu == MENU_MAIN) printer_list(PRINTERS_ROW, PRINTERS_COL);
 }

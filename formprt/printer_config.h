@@ -67,6 +67,10 @@ std::string pcd_path();
 void loadpaper();
 // Load definition `location` as the current printer definition.
 int loadpt(int location);
+// Make the printer that holds the paper block `block` needs (in the print
+// stage) the current one, moving an open output over to it.  Nothing
+// changes with configuration checking off, or when no printer holds it.
+void config_ok(int block);
 // Forget the configuration of the previous report.
 void clear_config();
 // A name of a list, "" when the index is outside it.

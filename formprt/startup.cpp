@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formprt/channel.h"
 #include "formprt/crit.h"
 #include "formprt/formprt.h"
 #include "formprt/items.h"
@@ -21,7 +22,10 @@
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
 #include "formprt/run_buffers.h"
+#include "formprt/stateline.h"
 #include "lib/fatal.h"
+#include "lib/keyboard.h"
+#include "lib/keys.h"
 #include "lib/logon.h"
 #include "lib/paths.h"
 #include "lib/screen.h"
@@ -53,22 +57,49 @@ void take_return_line() {
     setretcmd(fp.return_cmd);
 }
 
-// The stateline argument.  Replaying a stateline (the unattended runs and
-// the resumed chains) comes with the print engine; until then the menu
-// opens as for an interactive run, and says so.
+// An unattended run from a stateline: two F3 keys that leave the menus
+// once the print is done, the stateline's keys in front of them (the item
+// and the copies), and the stateline's settings with its printer.
+void unattended(const std::string& line) {
+    st.stateline = line;
+    st.stateline[0] = (char)upcase((unsigned char)st.stateline[0]);
+    st.function = st.stateline[0];
+    pushkey(KEY_F3);
+    pushkey(KEY_F3);
+    replay_keys();
+    get_stateline_data();
+    st.resuming = true;
+    loadpt(pcd.prn[st.printer].location);
+}
+
+// The stateline argument.  Resuming a print that handed over to another
+// program (function J) comes with the commands that hand over; until then
+// the menu opens as for an interactive run, and says so.
 void take_stateline() {
     if (fp.args.size() < 2) return;
     const std::string& arg = fp.args[1];
-    char f = function_letter();
     char stored[STATE_LINE_SIZE];
     stored_stateline(stored);
-    bool replay = f == 'C' || f == 'J' || f == 'K' || (f == 'F' && (stored[0] || arg.size() > 1));
-    if (f != 'C' && f != 'F' && f != 'J' && f != 'K') {
-        warning("Bad argv[2] <%s>", arg.c_str());
-    } else if (replay) {
-        info("Printing from a stateline (%c) is not available in this version yet; "
-             "choose what to print from the menu",
-             f);
+    switch (function_letter()) {
+        case 'C':
+            unattended(arg);
+            break;
+        case 'F':
+            if (!stored[0] && arg.size() < 2) break;
+            st.queue_f = st.queue_f >= 'a' && st.queue_f <= 'z' ? 'n' : 'N';
+            unattended(stored[0] ? std::string(stored) : arg);
+            break;
+        case 'K':
+            st.stateline = arg;
+            replay_keys();
+            break;
+        case 'J':
+            info("Resuming a print from a stateline (J) is not available in this version yet; "
+                 "choose what to print from the menu");
+            break;
+        default:
+            warning("Bad argv[2] <%s>", arg.c_str());
+            break;
     }
 }
 
@@ -121,6 +152,7 @@ void hand_back() {
 
 void print_exit(int code, const char* message) {
     hand_back();
+    prt_shutdown();
     free_run_buffers();
     lib_free_buffers();
     end_program(code, message);

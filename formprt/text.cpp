@@ -99,3 +99,36 @@ long filesize(const char* path) {
 }
 
 long freespace(int letter) { return diskfree(letter); }
+
+const char* syserr_text(int doserr) {
+    switch (doserr) {
+        case DOS_OK:
+            return "Error 0";
+        case DOSERR_FILE_NOT_FOUND:
+        case DOSERR_PATH_NOT_FOUND:
+            return "No such file or directory";
+        case DOSERR_TOO_MANY_OPEN:
+            return "Too many open files";
+        case DOSERR_ACCESS_DENIED:
+        case DOSERR_SHARING:
+        case DOSERR_LOCK:
+            return "Permission denied";
+        case DOSERR_INVALID_HANDLE:
+            return "Bad file number";
+        case DOSERR_NO_MEMORY:
+            return "Not enough memory";
+        case DOSERR_INVALID_DRIVE:
+            return "No such device";
+        case DOSERR_DISK_FULL:
+            return "No space left on device";
+        case DOSERR_WRITE_PROTECT:
+        case DOSERR_NOT_READY:
+        case DOSERR_OUT_OF_PAPER:
+        case DOSERR_WRITE_FAULT:
+        case DOSERR_READ_FAULT:
+        case DOSERR_GENERAL_FAILURE:
+            return "Input/output error";
+        default:
+            return "Invalid argument";
+    }
+}

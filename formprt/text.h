@@ -35,3 +35,6 @@ void cursoroff();
 long filesize(const char* path);
 // Free bytes on a drive, -1 on an error.
 long freespace(int letter);
+// The C library's text for a DOS error number, as the system's error
+// messages show it ("No such file or directory").
+const char* syserr_text(int doserr);

@@ -123,6 +123,13 @@ bool hl_script_next(uint16_t* word) {
 
 bool hl_script_pending() { return keys_taken() < hl.script.size(); }
 
+bool hl_script_peek(uint16_t* word) {
+    size_t taken = keys_taken();
+    if (taken >= hl.script.size()) return false;
+    *word = hl.script[taken];
+    return true;
+}
+
 void hl_start_from_env() {
     const char* log = std::getenv("KWELL_SCREEN_LOG");
     const char* keys = std::getenv("KWELL_KEYS");

@@ -15,6 +15,8 @@ void hl_start_from_env();
 // headless.cpp); false when the script is used up.
 bool hl_script_next(uint16_t* word);
 bool hl_script_pending();
+// The script's next key without taking it.
+bool hl_script_peek(uint16_t* word);
 // Append the screen to the log, when there is one.  Called each time the
 // program waits for a key, and once more (`at_exit`) with the last screen
 // when the program ends, so that tests also see what it showed last.

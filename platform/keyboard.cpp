@@ -163,6 +163,7 @@ uint16_t kbd_read() {
         }
         if (video.backend == VID_HEADLESS) {
             kbd_stop("key script exhausted");
+            if (!kb.queue.empty()) continue;
             return 0;
         }
         if (!kb.decoded.empty()) {
@@ -185,6 +186,14 @@ int kbd_waiting() {
     if (video.backend == VID_TERMINAL && term_open()) pump_or_quit(0);
     check_quit(false);
     return key_ready();
+}
+
+uint16_t kbd_peek() {
+    if (!kbd_waiting()) return 0;
+    if (!kb.queue.empty()) return kb.queue.front();
+    uint16_t w = 0;
+    if (hl_script_peek(&w)) return w;
+    return kb.decoded.empty() ? 0 : kb.decoded.front();
 }
 
 int kbd_wait(int ms) {

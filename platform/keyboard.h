@@ -17,6 +17,9 @@
 uint16_t kbd_read();
 // 1 when a key is waiting (BIOS 01h); never blocks.  Presents the screen.
 int kbd_waiting();
+// The key waiting, as kbd_read would return it, without taking it (BIOS
+// 01h); 0 when none is waiting.  Never blocks.
+uint16_t kbd_peek();
 // Wait up to `ms` for a key; 1 when one is waiting.  Never spins.
 int kbd_wait(int ms);
 
@@ -40,7 +43,9 @@ bool kbd_parse_script(const std::string& script, std::vector<uint16_t>* words,
 // The end of key input: an exhausted or broken key script, no terminal to
 // read from.  The default handler writes the message on stderr and ends
 // the program with exit code 3; tests put in their own (which may throw).
-// If a handler returns, kbd_read returns 0.
+// If a handler returns, kbd_read returns 0, unless (headless) it fed more
+// keys: those are read then, so that a test can look at the program's
+// state each time it waits for a key.
 using KbdStopHandler = void (*)(const char* message);
 void kbd_set_stop_handler(KbdStopHandler handler);   // nullptr: the default
 void kbd_stop(const char* message);

@@ -25,6 +25,7 @@
 #include "platform/video.h"
 #include "report/formdef.h"
 #include "report/report_file.h"
+#include "tools/dos_output.h"
 #include "tools/report_source.h"
 
 namespace {
@@ -93,15 +94,8 @@ int main(int argc, char** argv) {
     std::string error = apply_report_source(text.str());
     if (!error.empty()) return fail(source + ": " + error);
 
-    std::error_code ec;
-    fs::create_directories(out.parent_path(), ec);
-    if (dos_map_drive('C', out.parent_path().string()) != DOS_OK)
-        return fail("cannot write into " + out.parent_path().string());
-    dos_setdrive('C' - 'A');
-    // A new DOS file gets its name in upper case: the demo reports' names
-    // are upper case already.
-    std::string name = "C:\\" + out.filename().string();
-    fs::remove(out, ec);
+    std::string name = dos_output_name(out, &error);
+    if (name.empty()) return fail(error);
     if (saverpt(name.c_str()) != 0) return fail("cannot write " + output);
     return 0;
 }

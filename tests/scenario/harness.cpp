@@ -110,6 +110,12 @@ bool RunResult::screen_has(const std::string& text) const {
     return false;
 }
 
+const Screen* RunResult::first_with(const std::string& program, const std::string& text) const {
+    for (const Screen& s : screens)
+        if (s.program == program && s.has(text)) return &s;
+    return nullptr;
+}
+
 bool RunResult::last_screen_has(const std::string& text) const {
     return last_screen().has(text);
 }

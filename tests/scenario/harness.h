@@ -54,6 +54,8 @@ struct RunResult {
     // Whether any screen, or the last one, shows the text.
     bool screen_has(const std::string& text) const;
     bool last_screen_has(const std::string& text) const;
+    // The first screen of `program` that shows the text; null when none does.
+    const Screen* first_with(const std::string& program, const std::string& text) const;
     const Screen& last_screen() const;
 };
 

@@ -13,9 +13,7 @@ namespace {
 
 // The first screen of FORMPRT that shows the text; null when none does.
 const Screen* first_with(const RunResult& r, const std::string& text) {
-    for (const Screen& s : r.screens)
-        if (s.program == "formprt" && s.has(text)) return &s;
-    return nullptr;
+    return r.first_with("formprt", text);
 }
 
 const char MENU_TITLE[] = "*** MAIN PRINT-MENU [QEB Form] ***";
@@ -51,9 +49,9 @@ TEST(Formprt, TheMainMenuShowsTheInstallationsItemsAndPrinters) {
     EXPECT_EQ(m->row(0), "                       *** MAIN PRINT-MENU [QEB Form] ***                1.63.01");
     EXPECT_EQ(m->row(1), "     LPT1                                                             SAMPLE");
     EXPECT_EQ(m->row(3), "                                       Order NORM        Stage FINAL  Copies 1");
-    EXPECT_EQ(m->row(4), "   Print: A Full report: pages 1 and 2, addendum, letter, invoice");
+    EXPECT_EQ(m->row(4), "   Print: A Full report: pages 1 and 2, letter, invoice");
     EXPECT_EQ(m->row(5), "          B Single page menu for above item A.");
-    EXPECT_EQ(m->row(6), "          C Client copy: pages 1 and 2 on plain paper, addendum");
+    EXPECT_EQ(m->row(6), "          C Client copy: pages 1 and 2 on plain paper");
     EXPECT_EQ(m->row(7), "          D Single page menu for above item C.");
     EXPECT_EQ(m->row(8), "");
     EXPECT_EQ(m->row(14), "          When printer ready, press RETURN to process selected PAK.");
@@ -104,15 +102,10 @@ TEST(Formprt, MovingThroughTheItemsSwitchesThePrinter) {
     EXPECT_EQ(menu[4]->row(15).substr(0, 11), "   Enter: E");
 }
 
-TEST(Formprt, ChoosingAnItemToPrintSaysPlainlyThatItIsNotPrinted) {
+TEST(Formprt, TheSinglePageMenuSaysPlainlyThatItIsNotThereYet) {
     Install inst;
-    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"3\" Enter \"b\" Enter Enter F3 \"Y\"");
+    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"b\" Enter Enter F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const Screen* s = first_with(r, "Informational Message");
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(box_text(*s),
-              "INFORMATIONAL: Printing is not available in this version yet: nothing was sent to "
-              "the printer.");
     const Screen* single = first_with(r, "Printing single pages");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(box_text(*single),
@@ -176,7 +169,10 @@ TEST(Formprt, InformationScreen) {
     EXPECT_EQ(s->row(5), "PAK/PCD files. Version numbers that will work:");
     EXPECT_EQ(s->row(6), "        ??????  071387  091687  092687  100787  110787");
     long size = (long)inst.read("C:\\DATA\\SAMPLE.704").size();
-    EXPECT_EQ(s->row(9), "report_filesize: " + std::to_string(size) + "        reportaw_filesize: -1");
+    long added = (long)inst.read("C:\\ADDEND\\SAMPLE.70A").size();
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(s->row(9), "report_filesize: " + std::to_string(size) +
+                             "        reportaw_filesize: " + std::to_string(added));
     EXPECT_EQ(s->row(24).substr(65), "* Hit RETURN *");
     EXPECT_TRUE(s->has("   ALT-C Configuration checking toggle (on/off)."));
     EXPECT_FALSE(s->has("SPECIAL KEYS:"));
@@ -245,7 +241,7 @@ TEST(Formprt, FunctionJHandsTheFirstCallersLineBackWhole) {
         args[2] = line;
         RunResult r = inst.run(args, "Enter F3 \"Y\"");
         ASSERT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_NE(first_with(r, "Printing from a stateline (J)"), nullptr);
+        EXPECT_NE(first_with(r, "Resuming a print from a stateline (J)"), nullptr);
         std::ifstream in(log);
         std::string got;
         ASSERT_TRUE(std::getline(in, got)) << "the first caller did not run";

@@ -56,7 +56,8 @@ start() {
 screen_text() { $T capture-pane -p -t t 2>/dev/null; }
 row() { screen_text | sed -n "$(($1 + 1))p"; }
 keys() { $T send-keys -t t "$@"; }
-text() { $T send-keys -t t -l "$1"; }
+# "--": a text that begins with "-" is typed, not taken for an option.
+text() { $T send-keys -t t -l -- "$1"; }
 
 # Wait (up to 10 s, or the seconds given second) until the screen shows a text.
 wait_for() {
@@ -138,4 +139,13 @@ shell_form() {
     text "'$KWELL' FORMENT $1; echo \"status \$?\""
     keys Enter
     form_programs
+}
+
+# Leaving a report comes back to the report desk; F3 there ends the
+# session, which must end with status 0.
+end_at_desk() {
+    wait_for "**** REPORTS ****"
+    keys F3
+    rc=$(wait_exit)
+    [ "$rc" = 0 ] || fail "kwell ended with $rc"
 }

@@ -13,6 +13,7 @@
 
 #include "form/page_index.h"
 #include "forment/field_editor.h"
+#include "forment/field_ops.h"
 #include "forment/forment.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
@@ -75,6 +76,7 @@ class FormentTest : public ::testing::Test {
         review_view = 0;
         te = TextEditorState{};  // ordinary mode, whatever a text test left
         te.ruler_line = -1;
+        field_ops.show_enabled = 1;
         ed.cur_field_code[0] = 0;
         beeps_before = con_beep_count();
     }

@@ -379,8 +379,6 @@ TEST_F(FieldEditor, KeysOfFeaturesStillToComeSaySoAndStayOnTheField) {
     } cases[] = {
         {PAGE_A1, A_PHONE, "Alt-="},        {PAGE_A1, A_PHONE, "Alt-X"},
         {PAGE_A1, A_PHONE, "F6"},           {PAGE_A1, A_CHECK_ONE, "F6"},
-        {PAGE_E1, grid_first_field(2), "Alt-O"}, {PAGE_E1, grid_first_field(2), "Alt-2"},
-        {PAGE_E1, grid_first_field(2), "Ctrl-F3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -92,7 +92,7 @@ TEST_F(MainMenu, F2SavesEachTimeAndKeepsTheMenu) {
 }
 
 TEST_F(MainMenu, FeaturesStillToComeSaySoAndKeepTheMenu) {
-    for (const char* key : {"Alt-A", "Alt-T", "Alt-D"}) {
+    for (const char* key : {"Alt-T", "Alt-D"}) {
         SCOPED_TRACE(key);
         fe.save_on_exit = 0;
         until_keys_out([&] { menu(key); });

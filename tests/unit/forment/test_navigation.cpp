@@ -108,19 +108,20 @@ TEST_F(Navigation, PgUpAndPgDnInTheGridLeaveIt) {
     EXPECT_EQ(nav.cur_page, PAGE_D1);
 }
 
-TEST_F(Navigation, ZapOfAGridColumnSaysItIsNotAvailableAndKeepsTheColumn) {
-    const int address = grid_first_field(2);
+TEST_F(Navigation, ZapOfAGridColumnClearsTheColumnAndElsewhereThePage) {
+    const int address = grid_first_field(2), other = grid_first_field(3);
     set_value(PAGE_E1, address, "12 Elm Street");
+    set_value(PAGE_E1, other, "9 Oak Lane");
     loop_until_out('E', "Alt-Z \"Y\"");
     EXPECT_EQ(nav.cur_page, PAGE_E1);
-    EXPECT_EQ(cells(24, 50, 17), "Not available yet");
-    EXPECT_EQ(value(PAGE_E1, address), "12 Elm Street");
-    EXPECT_EQ(cells(2, 14, 13), "12 Elm Street");  // the page is drawn again
+    EXPECT_EQ(value(PAGE_E1, address), "");
+    EXPECT_EQ(cells(2, 14, 13), std::string(13, '_'));  // the page is drawn again
+    EXPECT_EQ(value(PAGE_E1, other), "9 Oak Lane");    // the next column stays
+    EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
     // Elsewhere the zap clears the page.
     set_value(PAGE_A1, 0, "HRS-1");
     loop_until_out('A', "Alt-Z \"Y\"");
     EXPECT_EQ(value(PAGE_A1, 0), "");
-    EXPECT_EQ(cells(24, 50, 17), std::string(17, ' '));
 }
 
 TEST_F(Navigation, EachColumnPageOfTheSecondGridStartsInItsOwnColumn) {

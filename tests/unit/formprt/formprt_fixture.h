@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "formprt/channel.h"
 #include "formprt/formprt.h"
 #include "formprt/items.h"
 #include "formprt/messages.h"
@@ -16,6 +17,7 @@
 #include "formprt/pak_load.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
+#include "formprt/propak.h"
 #include "formprt/run_buffers.h"
 #include "lib/fatal.h"
 #include "lib/keyboard.h"
@@ -122,5 +124,28 @@ class FormprtTest : public ::testing::Test {
         std::string s = vid_text_row(r);
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
+    }
+};
+
+// Tests that print: the printer configuration read for the report
+// TEST.704, a closed output channel and a fresh run; a channel left open
+// is closed at the end, and LPT1 goes where it goes by default.
+class PrintTest : public FormprtTest {
+  protected:
+    void SetUp() override {
+        FormprtTest::SetUp();
+        write_config();
+        fp.rpt_name = "TEST.704";
+        fp.rpt_base = "TEST";
+        fp.rpt_path = "C:\\DATA\\TEST.704";
+        loadpaper();
+        out = OutputChannel();
+        run = PakRun();
+        dev_route("LPT1", "");
+    }
+    void TearDown() override {
+        prt_shutdown();
+        dev_route("LPT1", "");
+        FormprtTest::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 // The item table and the per-report initialisation, the main menu's keys
 // driven in process (the debug keys among them), and the default
 // statelines.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -172,14 +173,23 @@ TEST_F(Menus, TheConfigurationMenuLeftWithF3LeavesTheMenus) {
     EXPECT_EQ(row(0), "                  *** CONFIGURATION PRINT-MENU [QEB Form] ***");
 }
 
-TEST_F(Menus, InfiniteCopiesLastOnlyForTheirPrint) {
+TEST_F(Menus, InfiniteCopiesRunPastNineUntilTheStopKey) {
     install_paks();
+    // Each copy appends a line and shows a box (dismissed with Enter).
+    pak_file("704-A.PAK",
+             "V 110787\nT Copies\nT Copy\nN 1 1 1 1 1\nE C:\\COPIES.TXT x\n{ a copy\n*\n");
     p_init();
-    kbd_feed_script("Alt-0");
+    // Alt-0: copies 1 to 9, then 0, 1, 2, ...; the P during the 13th copy
+    // and Y stop it.
+    std::string keys = "Alt-0";
+    for (int i = 0; i < 12; i++) keys += " Enter";
+    kbd_feed_script(keys + " \"P\" \"Y\"");
     menu_until_keys_out();
-    EXPECT_TRUE(st.infinite);
+    std::string lines = drive.read("COPIES.TXT");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 12);
+    EXPECT_EQ(st.main_copy, '3');
     EXPECT_EQ(st.copies_key, '9');
-    EXPECT_EQ(std::string(err_msgx).substr(0, 37), "INFORMATIONAL: Printing is not availa");
+    EXPECT_FALSE(st.infinite);
     kbd_clear();
     kbd_feed_script("\"b\" \"5\"");  // B has no PAK of its own: no copies
     long beeps = con_beep_count();
