@@ -5,10 +5,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "formprt/channel.h"
+#include "formprt/items.h"
 #include "formprt/messages.h"
+#include "formprt/print_loop.h"
+#include "formprt/print_state.h"
+#include "formprt/printer_config.h"
+#include "formprt/propak.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
 #include "lib/screen.h"
+#include "platform/devices.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -107,11 +115,36 @@ int preview_pages(const JvJob& job) {
     Viewer v;
     v.pages.resize(job.pages.size());
     for (size_t i = 0; i < job.pages.size(); i++) jv_text_page(job.pages[i], &v.pages[i]);
+    int shape_start = video.shape_start, shape_end = video.shape_end;
     cursorshape(15, 0);
     for (;;) {
         draw(v);
         int key = getkey();
-        if (key == KEY_F3 || key == KEY_ESC) return key;
+        if (key == KEY_F3 || key == KEY_ESC) {
+            cursorshape(shape_start, shape_end);
+            return key;
+        }
         if (!move(&v, key)) beep();
     }
+}
+
+void print_preview() {
+    PrintState saved = st;
+    PakRun saved_run = run;
+    std::string job;
+    out.capture = &job;
+    // Queued, the print would only put the report in the queue.
+    st.queue_f = st.queue_f >= 'a' && st.queue_f <= 'z' ? 'n' : 'N';
+    st.infinite = false;
+    main_print('1');
+    out.capture = nullptr;
+    st = saved;
+    run = saved_run;
+    if (st.printer >= 1 && st.printer <= pcd.count) loadpt(pcd.prn[st.printer].location);
+    JvJob pages;
+    if (jv_layout((const uint8_t*)job.data(), job.size(), dev_paper(), &pages) != JV_OK) {
+        warning("The print is too large to show");
+        return;
+    }
+    preview_pages(pages);
 }

@@ -14,3 +14,10 @@
 // Show the job's pages until F3 or Esc; returns that key.  A job without
 // pages says so in an information box instead.
 int preview_pages(const JvJob& job);
+
+// The main menu's preview of the current item (ALT-V): the item printed
+// once into memory, as the print goes to its printers, with queuing off,
+// and its pages shown.  Nothing reaches a printer or a file, and the print
+// state is as it was before: settings, copies, the stateline's positions,
+// the current printer.
+void print_preview();

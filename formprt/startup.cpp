@@ -27,6 +27,7 @@
 #include "lib/keyboard.h"
 #include "lib/keys.h"
 #include "lib/logon.h"
+#include "lib/names.h"
 #include "lib/paths.h"
 #include "lib/screen.h"
 #include "lib/state.h"
@@ -64,6 +65,14 @@ void unattended(const std::string& line) {
     st.stateline = line;
     st.stateline[0] = (char)upcase((unsigned char)st.stateline[0]);
     st.function = st.stateline[0];
+    // From the command line the item asked for must be there to print: the
+    // menu would only beep at its letter.
+    if (fp.batch && line.size() > 2) {
+        int i = item_index((char)upcase((unsigned char)line[2]));
+        if (i < 0 || i >= ITEM_COUNT || !items[i].exists || items[i].path.empty())
+            error("Report %s is not printed: item %c is not in this installation's print menu",
+                  fp.rpt_name.c_str(), line[2]);
+    }
     pushkey(KEY_F3);
     pushkey(KEY_F3);
     replay_keys();
@@ -155,6 +164,12 @@ void print_exit(int code, const char* message) {
     prt_shutdown();
     free_run_buffers();
     lib_free_buffers();
+    if (fp.batch) {
+        // Nobody to press RETURN: the status tells.
+        if (fp.batch_failed && code == 0) code = 1;
+        if (code != 0 && message && *message) std::fprintf(stderr, "FORMPRT: %s\n", message);
+        end_program(code, "");
+    }
     end_program(code, message);
 }
 
@@ -180,10 +195,21 @@ int formprt_main(int argc, char** argv) {
     putstr(10, 27, " SETTING UP PRINT DATA... ", 11);
     vid_present();
 
+    const char* batch = std::getenv("KWELL_PRINT");
+    fp.batch = batch && *batch;
     if (argc < 2) exit_msg(0, "Loading Previous Program...");
     for (int i = 1; i < argc; i++) fp.args.push_back(argv[i]);
     take_return_line();
     fp.rpt_name = fp.args[0];
+    if (fp.batch) {
+        // The report as the user named it on the command line, the way
+        // FORMENT takes it: SAMPLE is SAMPLE.704.
+        char name[13];  // 8.3
+        const char* why = check_report_name(fp.args[0].c_str(), blk_text(BLK_RPT_EXT), name,
+                                            sizeof name);
+        if (why) error("Report %s is not printed: %s", fp.args[0].c_str(), why);
+        fp.rpt_name = name;
+    }
     loadfrm();
 
     std::string path = report_dir_path(fp.rpt_name);
