@@ -3,7 +3,6 @@
 // the standard fonts and nothing embedded, no control byte as text, and one
 // page rendered (pdftoppm) against a golden image.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "jobview/layout.h"
 #include "jobview/pdf.h"
 #include "tests/support/command_output.h"
+#include "tests/support/png_compare.h"
 
 namespace fs = std::filesystem;
 
@@ -153,38 +153,6 @@ TEST_F(Pdf, NoControlByteBecomesText) {
     EXPECT_NE(text.find("\xc3\x87\xc3\xbc\xc3\xa9"), std::string::npos);  // C-cedilla, u-umlaut, e-acute
 }
 
-// A page in grey at 60 dots an inch.
-struct Image {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-};
-bool read_png(const std::string& path, Image* img) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    png.format = PNG_FORMAT_GRAY;
-    img->width = png.width;
-    img->height = png.height;
-    img->pixels.resize(PNG_IMAGE_SIZE(png));
-    bool ok = png_image_finish_read(&png, nullptr, img->pixels.data(), 0, nullptr) != 0;
-    png_image_free(&png);
-    return ok;
-}
-Image render(const std::string& pdf, const fs::path& dir) {
-    std::string base = (dir / "page").string();
-    run("pdftoppm -q -f 1 -l 1 -r 60 -gray -png -singlefile '" + pdf + "' '" + base + "'");
-    Image img;
-    EXPECT_TRUE(read_png(base + ".png", &img));
-    return img;
-}
-// The share of pixels that differ by more than a fifth of the grey scale.
-double differ(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1;
-    size_t n = 0;
-    for (size_t i = 0; i < a.pixels.size(); i++) n += std::abs(a.pixels[i] - b.pixels[i]) > 51;
-    return double(n) / double(a.pixels.size());
-}
-
 // A page with every kind of print: pica, elite, condensed, bold, struck
 // twice, underlined, 6 and 8 lines an inch, letters of code page 437.
 std::string sample_page(bool bold_heading) {
@@ -200,14 +168,14 @@ std::string sample_page(bool bold_heading) {
 }
 
 TEST_F(Pdf, APageLooksAsTheGoldenImage) {
-    Image page = render(write(sample_page(true)), dir);
-    if (std::getenv("KW_UPDATE_GOLDEN")) fs::copy_file(dir / "page.png", GOLDEN, fs::copy_options::overwrite_existing);
-    Image golden;
-    ASSERT_TRUE(read_png(GOLDEN, &golden)) << GOLDEN;
-    EXPECT_LT(differ(page, golden), 0.0005);
+    std::string png = (dir / "page").string();
+    GreyImage page = render_page(write(sample_page(true)), 1, 60, png);
+    GreyImage golden = golden_image(GOLDEN, png + ".png");
+    ASSERT_FALSE(golden.pixels.empty()) << GOLDEN;
+    EXPECT_LT(image_difference(page, golden), 0.0005);
     // The tolerance sees a heading that lost its weight.
-    Image light = render(write(sample_page(false), JV_LETTER, "light.pdf"), dir);
-    EXPECT_GT(differ(light, golden), 0.0005);
+    GreyImage light = render_page(write(sample_page(false), JV_LETTER, "light.pdf"), 1, 60, png);
+    EXPECT_GT(image_difference(light, golden), 0.0005);
 }
 
 }  // namespace
