@@ -33,6 +33,7 @@
 #include "lib/state.h"
 #include "lib/strings.h"
 #include "platform/dosfs.h"
+#include "platform/keyboard.h"
 #include "platform/video.h"
 #include "report/formdef.h"
 #include "report/report_file.h"
@@ -43,6 +44,15 @@ FormprtState fp;
 namespace {
 
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
+
+// A print from the command line that stops for a key (a question of the
+// print script, a paper alignment) has nobody to answer it.
+[[noreturn]] void batch_key_wait(const char*) {
+    std::fprintf(stderr, "FORMPRT: Report %s is not printed: it waits for a key, and nobody is "
+                         "there to press one\n", fp.rpt_name.c_str());
+    fp.batch_failed = true;
+    print_exit(1, "");
+}
 
 char function_letter() {
     return fp.args.size() >= 2 ? (char)upcase((unsigned char)fp.args[1][0]) : 0;
@@ -197,6 +207,7 @@ int formprt_main(int argc, char** argv) {
 
     const char* batch = std::getenv("KWELL_PRINT");
     fp.batch = batch && *batch;
+    if (fp.batch) kbd_set_stop_handler(batch_key_wait);
     if (argc < 2) exit_msg(0, "Loading Previous Program...");
     for (int i = 1; i < argc; i++) fp.args.push_back(argv[i]);
     take_return_line();

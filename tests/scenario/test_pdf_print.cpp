@@ -239,6 +239,14 @@ TEST(KwellPrint, WhatIsNotPrintedSaysWhyAndFails) {
     EXPECT_NE(r.err.find("ERROR: Wrong number of number tokens. {L4 [C:\\PAK\\704-A.PAK]}."),
               std::string::npos)
         << r.err;
+    // A print that stops for a key: the dot-matrix printer's paper alignment.
+    inst.write("C:\\PAK\\704-A.PAK",
+               "V 110787\nT Full report\nT Page 1\nN 1 1 1 1 1\nA 10 2 1 'X' 20 'Y' 'A' 1\nP 1\n*\n");
+    r = inst.run({"print", "SAMPLE", "--printer", "3"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("Report SAMPLE.704 is not printed: it waits for a key"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(inst.runtime_entries(), std::vector<std::string>{});
     // A PDF folder that is not there: the critical error, no file anywhere.
     Install fresh;
     fresh.set_ini("devices", "LPT3", "pdf C:\\NOWHERE\\");
