@@ -14,7 +14,7 @@ FUZZ_TARGETS ?=
 CMAKE_GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CLANGXX     := $(shell command -v clang++ 2>/dev/null)
 # What the users run: the programs and the installation payload.
-PROGRAMS    := kwell forment formprt picker payload
+PROGRAMS    := kwell forment formprt picker docout payload
 # Where `make run` lays out and starts the demo installation.
 DEMO        ?= demo
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "forment/addendum.h"
+#include "forment/docs.h"
 #include "forment/field_parts.h"
 #include "forment/forment.h"
 #include "forment/grid_columns.h"
@@ -218,7 +219,7 @@ Next dispatch(field_def* fields, text_geom* geoms, int idx, int menu_mode, int* 
     // that may show something there themselves.
     bool quiet = k == KEY_F6 || k == KEY_ALT_O || k == KEY_ALT_X ||
                  (k >= KEY_ALT_1 && k <= alt_digit(6)) || (k >= KEY_CTRL_F1 && k <= KEY_CTRL_F6);
-    if (!quiet) blank(24, 50, 22, 11);
+    if (!quiet) clear_doc_status();
 
     switch (k) {
         case KEY_ENTER:

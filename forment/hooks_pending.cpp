@@ -12,15 +12,6 @@ void not_available() {
     putstr(NOTE_ROW, NOTE_COL, "Not available yet", NOTE_COLOUR);
 }
 
-int docs_sequence(uint16_t*) {
-    not_available();
-    return DOCS_USED;
-}
-
-bool docs_sequence_active() {
-    return false;
-}
-
 bool draw_menu() {
     not_available();
     return false;
@@ -40,7 +31,4 @@ int stay(int index) {
 
 int calculator_key(int index) { return stay(index); }
 int extract_key(int index) { return stay(index); }
-int documents_key(int index) { return stay(index); }
 int exchange_comps(int index, int) { return stay(index); }
-
-void release_doc_claims() {}

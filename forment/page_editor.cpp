@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "forment/docs.h"
 #include "forment/hooks.h"
 #include "forment/page_editor_parts.h"
 #include "forment/report_io.h"
@@ -271,7 +272,7 @@ bool act(int section, uint16_t key) {
             if (block || is_ruler(n))
                 beep();
             else
-                not_available();
+                insert_stored(key, section, n, pe.cur.col);
             break;
         case KEY_ALT_X:
             // This section's text taken over from another report.

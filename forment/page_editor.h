@@ -8,9 +8,11 @@
 //
 // page_editor.cpp holds the key loop, page_editor_text.cpp the line
 // operations and re-wrapping, page_editor_draw.cpp the window's rows and
-// the ruler, page_editor_block.cpp the block commands.
+// the ruler, page_editor_block.cpp the block commands, page_editor_docs.cpp
+// the stored documents and scraps (F6) and the block files (Ctrl-K W, R).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "forment/addendum.h"
 #include "form/tables.h"
@@ -114,3 +116,7 @@ void block_command(int section);
 bool block_copy(int section, line_mark* source = nullptr);
 // Delete the block's text.
 void block_delete(int section);
+// Link lines (taken, not yet linked) in at the cursor: the cursor line is
+// split there (at column 0 they go before it).  False when no line was left
+// for the split (nothing is linked then).
+bool link_at_cursor(int section, const std::vector<int>& lines);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "forment/hooks.h"
+#include "forment/block_files.h"
 #include "forment/page_editor.h"
 #include "forment/page_editor_parts.h"
 #include "forment/text_editor.h"
@@ -65,6 +65,36 @@ int command_letter(uint16_t key) {
 
 }  // namespace
 
+bool link_at_cursor(int section, const std::vector<int>& lines) {
+    // The cursor line is split at the cursor; at column 0 the lines go
+    // before it.
+    line_mark at = cursor_place();
+    int before = line_at(at.line).prev;
+    if (at.col > 0) {
+        int rest = take_line();
+        if (rest < 0) return false;
+        textline& t = line_at(at.line);
+        int len = text_len(at.line);
+        std::memcpy(line_at(rest).text, t.text + at.col, (size_t)(len - at.col + 1));
+        t.text[at.col] = 0;
+        line_at(rest).flags = t.flags;
+        t.flags &= (uint8_t)~TL_PARA_END;
+        marks_move(at.line, at.col, -1, rest, 0);
+        link_after(at.line, rest);
+        before = at.line;
+    }
+    int prev = before;
+    for (int c : lines) {
+        if (prev < 0)
+            link_before(section, adm.section_head[section], c);
+        else
+            link_after(prev, c);
+        prev = c;
+    }
+    mark_before_rulers(section);
+    return true;
+}
+
 bool block_copy(int section, line_mark* source) {
     if (inside_block(cursor_place())) return false;
     // The copies first, unlinked: when lines run out nothing is changed.
@@ -89,35 +119,10 @@ bool block_copy(int section, line_mark* source) {
         line_at(c).reserved = from.reserved;
         if (n == e.line) break;
     }
-    // The cursor line is split at the cursor; at column 0 the copies go
-    // before it.
-    line_mark at = cursor_place();
-    int before = line_at(at.line).prev;
-    if (at.col > 0) {
-        int rest = take_line();
-        if (rest < 0) {
-            for (int t : copies) drop_line(t);
-            return false;
-        }
-        textline& t = line_at(at.line);
-        int len = text_len(at.line);
-        std::memcpy(line_at(rest).text, t.text + at.col, (size_t)(len - at.col + 1));
-        t.text[at.col] = 0;
-        line_at(rest).flags = t.flags;
-        t.flags &= (uint8_t)~TL_PARA_END;
-        marks_move(at.line, at.col, -1, rest, 0);
-        link_after(at.line, rest);
-        before = at.line;
+    if (!link_at_cursor(section, copies)) {
+        for (int t : copies) drop_line(t);
+        return false;
     }
-    int prev = before;
-    for (int c : copies) {
-        if (prev < 0)
-            link_before(section, adm.section_head[section], c);
-        else
-            link_after(prev, c);
-        prev = c;
-    }
-    mark_before_rulers(section);
     if (source) {
         source[0] = pe.blk_begin;
         source[1] = pe.blk_end;
@@ -245,10 +250,22 @@ void block_command(int section) {
             pe.block_state = BLOCK_NONE;
             break;
         case 'W':  // write the block to a block file
+            if (!done) {
+                beep();
+                break;
+            }
+            write_block();
+            pe.block_state = BLOCK_NONE;
+            break;
         case 'R':  // read a block file in at the cursor
+            read_block(section);
+            pe.block_state = BLOCK_NONE;
+            break;
         case 'P':  // print a block file
+            print_block_file();
+            break;
         case 'J':  // delete a block file
-            not_available();
+            delete_block_file();
             break;
         case '?':
             statistics(section);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "forment/addendum.h"
+#include "forment/docs.h"
 #include "forment/field_editor.h"
 #include "forment/hooks.h"
 #include "forment/navigation.h"
@@ -400,6 +401,7 @@ Step other_key(uint16_t key) {
 // The editor's key loop (edit_text counts the calls around it).
 char* edit_loop(int start) {
     te.line_full = false;
+    docs_editing_starts();
     putstr(24, 1, insert_on() ? " INSERT  " : "OVERTYPE ", 1);
     cursorshape(15, 0);
     complete_drawing();

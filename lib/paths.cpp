@@ -1,4 +1,5 @@
-// Paths built from the block's directory pairs, and drive and disk queries.
+// Paths built from the block's directory pairs, drive and disk queries, and
+// the claim on shared files.
 #include "lib/paths.h"
 
 #include <cstdio>
@@ -8,17 +9,10 @@
 #include "lib/logon.h"
 #include "lib/state.h"
 #include "lib/strings.h"
-#include "platform/clock.h"
 #include "platform/dosfs.h"
 
 namespace {
 bool is_master(const char* member) { return std::strcmp(member, "0:") == 0; }
-
-// Drive letter of a path: its own "X:" prefix, else the current drive.
-int path_drive_letter(const char* path) {
-    if (path[0] && path[1] == ':') return upcase((unsigned char)path[0]);
-    return 'A' + dos_getdrive();
-}
 }  // namespace
 
 char* makepath(const char* drive, const char* dir, const char* name) {
@@ -102,32 +96,53 @@ int canlock(int letter) {
 int isnetlock(int letter) { return isremote(letter) && canlock(letter); }
 
 namespace {
-// Claim (set) or release (clear) the hidden attribute of a shared file.
-int mark_shared(const char* path, bool claim) {
-    if (!isnetlock(path_drive_letter(path))) return dos_exists(path) ? 1 : 0;
-    int h = -1;
-    int attempt = 0;
-    for (; attempt < 10; attempt++) {
-        int err = dos_open(path, DOS_OPEN_RW | DOS_SHARE_DENY_ALL, &h);
-        if (err == DOS_OK) break;
-        if (err == DOSERR_FILE_NOT_FOUND) return 0;
-        // Refused: another workstation holds the file open (or it may not
-        // be written at all).  That is no claim for this station; give the
-        // other a moment and try again.
-        clock_sleep_ms(20);
-    }
-    if (attempt == 10) return 0;
-    uint8_t attr;
-    if (dos_getattr(path, &attr) != DOS_OK || (claim && (attr & DOSATTR_HIDDEN))) {
-        dos_close(h);
-        return 0;
-    }
-    dos_close(h);
-    attr = claim ? (attr | DOSATTR_HIDDEN) : (attr & ~DOSATTR_HIDDEN);
-    return dos_setattr(path, attr) == DOS_OK ? 1 : 0;
+// Claims this station holds, by the claimed file's host path.  Documents
+// and scraps are the only files claimed this way, one of each at a time;
+// the table leaves room to spare.
+constexpr int HELD_MAX = 8;
+struct HeldClaim {
+    std::string host;
+    DosClaim claim;
+};
+HeldClaim held[HELD_MAX];
+
+HeldClaim* held_claim(const std::string& host) {
+    for (HeldClaim& h : held)
+        if (h.claim.fd >= 0 && h.host == host) return &h;
+    return nullptr;
 }
 }  // namespace
 
-int markbusy(const char* path) { return mark_shared(path, true); }
+// A shared file is claimed with the file layer's claim (dos_claim): a lock
+// that this program keeps while it holds the claim and that the system drops
+// when the program ends, however it ends.  A station that crashes therefore
+// never leaves a file marked "in use" for good, as a mark stored on the disk
+// (an attribute) would; and the claim works wherever several stations share
+// a folder, on this machine as well as over the network.
+int markbusy(const char* path) {
+    std::string host;
+    if (!dos_exists(path) || dos_host_path(path, false, &host) != DOS_OK) return 0;
+    if (held_claim(host)) return 0;  // held already: not claimed now
+    HeldClaim* slot = nullptr;
+    for (HeldClaim& h : held)
+        if (h.claim.fd < 0) slot = &h;
+    if (!slot) return 0;
+    int err = dos_claim(path, &slot->claim);
+    if (err == DOSERR_SHARING) return 0;
+    // A folder where no lock can be taken (read-only, or a file system
+    // without locks) has nothing to claim with: as on a drive that needs no
+    // claim, the file is available when it is there.
+    if (err != DOS_OK) return 1;
+    slot->host = host;
+    return 1;
+}
 
-int markfree(const char* path) { return mark_shared(path, false); }
+int markfree(const char* path) {
+    std::string host;
+    if (dos_host_path(path, false, &host) != DOS_OK) return 0;
+    HeldClaim* h = held_claim(host);
+    if (!h) return 0;
+    dos_unclaim(&h->claim);
+    h->host.clear();
+    return 1;
+}

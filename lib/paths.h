@@ -1,5 +1,5 @@
 // File paths from the block's directory pairs, drives and disks, and the
-// claim on shared files on network drives.
+// claim on shared files.
 #pragma once
 #include <cstddef>
 
@@ -21,5 +21,9 @@ long diskfree(int letter);
 int isremote(int letter);
 int canlock(int letter);
 int isnetlock(int letter);
+// Claim a shared file for this station (a documents or scraps file): 1
+// claimed now, 0 when it is missing, held here already or held by another
+// station.  The claim lasts until markfree (1 released, 0 nothing held) or
+// the program's end, however it ends.
 int markbusy(const char* path);
 int markfree(const char* path);

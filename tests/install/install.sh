@@ -15,7 +15,7 @@ PREFIX=/opt/kwell-test
 ROOT="$STAGE/dest$PREFIX"
 DESTDIR="$STAGE/dest" cmake --install "$BUILD" --prefix "$PREFIX" >"$STAGE/install.log" 2>&1 ||
     fail "cmake --install: $(cat "$STAGE/install.log")"
-for p in kwell forment formprt picker; do
+for p in kwell forment formprt picker docout; do
     [ -x "$ROOT/bin/$p" ] || fail "no program $ROOT/bin/$p"
 done
 [ -f "$ROOT/share/kwell/kwell.ini" ] || fail "no payload in $ROOT/share/kwell"

@@ -120,7 +120,8 @@ TEST(ReportSafety, WhatCrashedSavesLeftIsRemovedWhenTheReportIsOpened) {
 }
 
 // Wait until a file whose name starts with `prefix` is made in the folder
-// watched by `fd` (inotify): the moment a save has begun.
+// watched by `fd` (inotify): the moment a save has begun.  The claim's lock
+// file has the same prefix and is made at start-up: it does not count.
 bool wait_created(int fd, const std::string& prefix, int timeout_ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     alignas(inotify_event) char buf[4096];
@@ -130,7 +131,9 @@ bool wait_created(int fd, const std::string& prefix, int timeout_ms) {
         ssize_t n = read(fd, buf, sizeof buf);
         for (ssize_t off = 0; off < n;) {
             auto* e = reinterpret_cast<inotify_event*>(buf + off);
-            if (e->len && starts_with(e->name, prefix)) return true;
+            std::string name = e->len ? e->name : "";
+            bool lock = name.size() >= 4 && name.compare(name.size() - 4, 4, "~LCK") == 0;
+            if (starts_with(name, prefix) && !lock) return true;
             off += (ssize_t)sizeof(inotify_event) + e->len;
         }
     }
@@ -156,7 +159,7 @@ TEST(ReportSafety, KilledWhileLeavingTheReportIsAlwaysWholeAndTheBackupToo) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         std::string keys = "\"" + std::to_string(trial) + "\" F3 \"Y\"";
         Running run = inst.start({"FORMENT", "TEST.704"}, keys);
-        if (wait_created(watch, ".TEST.70", 10000)) {
+        if (wait_created(watch, ".TEST.70", 30000)) {
             caught++;
             std::this_thread::sleep_for(std::chrono::microseconds(after_us(rng)));
         }

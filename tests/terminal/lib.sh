@@ -81,6 +81,31 @@ wait_exit() {
     fail "the program did not end"
 }
 
+# From the sample report's first field to B-2-13, the neighborhood comment:
+# section B, its second page (N at its question), three fields down.
+to_neighborhood_comment() {
+    wait_for "**** BORROWER/SUBJECT ****"
+    keys F10
+    text "B"
+    wait_for "**** NEIGHBORHOOD ****"
+    keys NPage
+    wait_for "Are these OK"
+    text "N"
+    keys Enter Enter Enter
+    wait_for "B-2-13"
+}
+
+# Leave FORMENT with F3 and its question, then the report desk it comes
+# back to with F3; prints kwell's exit status.
+leave_forment() {
+    keys F3
+    wait_for "Are you sure <Y/N>? Y"
+    keys Enter
+    wait_for "**** REPORTS ****"
+    keys F3
+    wait_exit
+}
+
 install_demo() {
     "$KWELL" --init "$WORK/inst" >/dev/null || fail "kwell --init"
 }

@@ -378,7 +378,6 @@ TEST_F(FieldEditor, KeysOfFeaturesStillToComeSaySoAndStayOnTheField) {
         const char* key;
     } cases[] = {
         {PAGE_A1, A_PHONE, "Alt-="},        {PAGE_A1, A_PHONE, "Alt-X"},
-        {PAGE_A1, A_PHONE, "F6"},           {PAGE_A1, A_CHECK_ONE, "F6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

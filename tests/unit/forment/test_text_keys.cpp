@@ -91,7 +91,9 @@ TEST_F(TextKeys, EndingKeysArePushedBackByMode) {
             bool want = mode == 0 ? r.ordinary : mode == 1 ? r.plain : r.addendum;
             te.in_addendum = mode == 2;
             open(mode == 2 ? ADD_LINE : ONE_ROW, "abc");
-            uint16_t got = edit(std::string(r.keys) + " F3", 0, mode == 1);
+            // (F6 and Shift-F6 start a key sequence in ordinary mode, which
+            // the first F3 ends.)
+            uint16_t got = edit(std::string(r.keys) + " F3 F3", 0, mode == 1);
             EXPECT_EQ(got, want ? r.code : (uint16_t)KEY_F3) << r.keys << " in mode " << mode;
         }
     }

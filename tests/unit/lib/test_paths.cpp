@@ -88,36 +88,47 @@ TEST_F(Paths, DiskfreeOfLettersOutsideTheDrives) {
     EXPECT_GT(diskfree('c'), 0);
 }
 
-TEST_F(Paths, MarkbusyOnALocalDriveOnlyAsksWhetherTheFileExists) {
-    drive.write("FORMS/DOC.704", "x");
-    EXPECT_EQ(isremote('C'), 0);
-    EXPECT_EQ(markbusy("C:\\FORMS\\DOC.704"), 1);
-    EXPECT_EQ(markbusy("C:\\FORMS\\NONE.704"), 0);
-    EXPECT_EQ(markfree("C:\\FORMS\\DOC.704"), 1);
+// A claim is the file layer's lock, held while the claim is: another
+// program asking for the same file is refused until it is released, on a
+// local drive as on a shared one, and the file itself is left as it was.
+TEST_F(Paths, MarkbusyHoldsALockThatOtherProgramsSee) {
+    drive.write("DOCS/OAK.70D", "docs");
+    const char* path = "C:\\DOCS\\OAK.70D";
+    for (int remote : {0, 1}) {
+        SCOPED_TRACE(remote);
+        dos_declare_remote('C', remote);
+        EXPECT_EQ(markbusy(path), 1);
+        EXPECT_EQ(markbusy("c:\\docs\\oak.70d"), 0);  // held here already
+        DosClaim other;
+        EXPECT_EQ(dos_claim(path, &other), DOSERR_SHARING);
+        uint8_t attr;
+        ASSERT_EQ(dos_getattr(path, &attr), DOS_OK);
+        EXPECT_FALSE(attr & DOSATTR_HIDDEN);
+        EXPECT_EQ(markfree(path), 1);
+        EXPECT_EQ(markfree(path), 0);  // nothing held any more
+
+        // Held by another program: no claim for this one until it lets go.
+        ASSERT_EQ(dos_claim(path, &other), DOS_OK);
+        EXPECT_EQ(markbusy(path), 0);
+        dos_unclaim(&other);
+        EXPECT_EQ(markbusy(path), 1);
+        EXPECT_EQ(markfree(path), 1);
+    }
+    dos_declare_remote('C', -1);
+    EXPECT_EQ(markbusy("C:\\DOCS\\NONE.70D"), 0);
 }
 
-// On a shared drive with record locking a claim sets the hidden attribute;
-// a file already claimed elsewhere (hidden) is refused; the release clears it.
-TEST_F(Paths, MarkbusyClaimsSharedFilesOnNetworkDrives) {
-    dos_declare_remote('C', 1);
-    ASSERT_EQ(isnetlock('C'), 1);
+// A hidden attribute left on a file (by a station of an older installation
+// that crashed) is no claim: it neither blocks nor is cleared.
+TEST_F(Paths, AHiddenAttributeIsNoClaim) {
     drive.write("DOCS/OAK.70D", "docs");
+    const char* path = "C:\\DOCS\\OAK.70D";
+    ASSERT_EQ(dos_setattr(path, DOSATTR_HIDDEN), DOS_OK);
+    EXPECT_EQ(markbusy(path), 1);
+    EXPECT_EQ(markfree(path), 1);
     uint8_t attr;
-    EXPECT_EQ(markbusy("C:\\DOCS\\OAK.70D"), 1);
-    ASSERT_EQ(dos_getattr("C:\\DOCS\\OAK.70D", &attr), DOS_OK);
+    ASSERT_EQ(dos_getattr(path, &attr), DOS_OK);
     EXPECT_TRUE(attr & DOSATTR_HIDDEN);
-    EXPECT_EQ(markbusy("C:\\DOCS\\OAK.70D"), 0);   // already claimed
-    EXPECT_EQ(markfree("C:\\DOCS\\OAK.70D"), 1);
-    ASSERT_EQ(dos_getattr("C:\\DOCS\\OAK.70D", &attr), DOS_OK);
-    EXPECT_FALSE(attr & DOSATTR_HIDDEN);
-    EXPECT_EQ(markbusy("C:\\DOCS\\NONE.70D"), 0);
-
-    // Held open by another station: no claim for this one.
-    int h;
-    ASSERT_EQ(dos_open("C:\\DOCS\\OAK.70D", DOS_OPEN_RW | DOS_SHARE_DENY_ALL, &h), DOS_OK);
-    EXPECT_EQ(markbusy("C:\\DOCS\\OAK.70D"), 0);
-    dos_close(h);
-    dos_declare_remote('C', -1);
 }
 
 }  // namespace
