@@ -74,7 +74,9 @@ void prtopen() {
     if (queuing()) return;
     resume_redirect();
     out.target = out.redirect.empty() ? pcd.def.device : out.redirect;
-    if (is_device_name(out.target)) {
+    if (out.capture) {
+        out.kind = OUT_MEMORY;
+    } else if (is_device_name(out.target)) {
         out.kind = OUT_HANDLE;
         int err = dos_open(out.target.c_str(), DOS_OPEN_WRITE, &out.handle);
         if (err) channel_fatal("prtopen() open error", err);
@@ -99,13 +101,14 @@ void prtclose() {
         FILE* f = out.stream;
         out.stream = nullptr;
         if (std::fclose(f) != 0) channel_fatal("prtclose() fclose error", DOSERR_WRITE_FAULT);
-    } else {
+    } else if (out.kind != OUT_MEMORY) {
         fatal("prtclose() bad output_f");
     }
 }
 
 void prtstr(std::string_view text) {
     if (!out.open || text.empty()) return;
+    if (out.kind == OUT_MEMORY) out.capture->append(text);
     if (out.kind == OUT_HANDLE)
         handle_write(text.data(), (unsigned)text.size(), "prtstr() write error");
     else if (out.kind == OUT_STREAM)
@@ -115,6 +118,7 @@ void prtstr(std::string_view text) {
 void prtchr(int ch) {
     if (!out.open) return;
     char c = (char)ch;
+    if (out.kind == OUT_MEMORY) out.capture->push_back(c);
     if (out.kind == OUT_HANDLE)
         handle_write(&c, 1, "prtchr() write error");
     else if (out.kind == OUT_STREAM)
@@ -123,6 +127,7 @@ void prtchr(int ch) {
 
 void prt_fwrite(const void* bytes, unsigned count) {
     if (!out.open || count == 0) return;
+    if (out.kind == OUT_MEMORY) out.capture->append((const char*)bytes, count);
     if (out.kind == OUT_HANDLE) {
         unsigned done = handle_write(bytes, count, "prt_fwrite() write error");
         if (done < count && st.debug && std::memchr(bytes, CTRL_Z, count))

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-// How the channel was last opened.
-enum { OUT_NONE = 0, OUT_HANDLE = 'H', OUT_STREAM = 'S' };
+// How the channel was last opened; M: into memory (the print preview).
+enum { OUT_NONE = 0, OUT_HANDLE = 'H', OUT_STREAM = 'S', OUT_MEMORY = 'M' };
 // The redirection position that means "no D command redirected".
 constexpr int REDIR_NONE = 255;
 // The longest redirection path.
@@ -27,6 +27,9 @@ struct OutputChannel {
     // The printer's job start has been sent and its job end not yet: a
     // second job start would only reset the printer in the middle of a job.
     bool job_open = false;
+    // While set, the channel is opened into this buffer, whatever the
+    // printer's device or a D command's file: nothing reaches either.
+    std::string* capture = nullptr;
 };
 extern OutputChannel out;
 

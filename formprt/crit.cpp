@@ -117,6 +117,12 @@ void draw_box(int code, const char* device) {
 }  // namespace
 
 int crit_handler(int code, bool /*writing*/, const char* device) {
+    if (fp.batch) {
+        std::fprintf(stderr, "FORMPRT: %s on %s\n",
+                     code >= 0 && code <= 13 ? ERROR_TEXT[code] : "DOS ERROR", device ? device : "");
+        fp.batch_failed = true;
+        return CRIT_FAIL;
+    }
     int row, col;
     readcursor(&row, &col);
     int shape_start = video.shape_start, shape_end = video.shape_end;

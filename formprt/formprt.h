@@ -24,6 +24,11 @@ struct FormprtState {
     int margin = 0;                   // print_opts of the block (top margin, left offset)
     bool check_at_exit = false;       // the exit check is registered (after p_init)
     const char* stack_base = nullptr; // the stack at start-up, for the information screen
+    // A print from the command line (kwell print): no screen and no user,
+    // so messages go to standard error and a print that did not go through
+    // ends the program with a status that says so.
+    bool batch = false;
+    bool batch_failed = false;        // a warning, an error or a critical error came
 };
 extern FormprtState fp;
 

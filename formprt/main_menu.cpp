@@ -7,6 +7,7 @@
 #include "formprt/items.h"
 #include "formprt/menu_fields.h"
 #include "formprt/menus.h"
+#include "formprt/preview.h"
 #include "formprt/print_loop.h"
 #include "formprt/print_pending.h"
 #include "formprt/print_state.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr int ITEM_ROW = 4, LETTER_COL = 10, TITLE_COL = 12, TITLE_WIDTH = 67;
+constexpr int PREVIEW_COL = 50;
+constexpr char PREVIEW_KEY_TEXT[] = "ALT-V PREVIEW";
 // The keys that start the debug switch, and the letters that must follow.
 constexpr int DEBUG_KEY_1 = 255, DEBUG_KEY_2 = 254;
 constexpr char DEBUG_WORD[] = "DBG";
@@ -55,9 +58,11 @@ void draw_prompt() {
     gotorc(MAIN_PROMPT_ROW, PROMPT_COL);
 }
 
-// The parts that show the current printer.
+// The parts that show the current printer; the status line also names the
+// preview's key, between the device and the report's name.
 void draw_printers() {
     status_line();
+    putstr(1, PREVIEW_COL, PREVIEW_KEY_TEXT, 2);
     printer_list(PRINTERS_ROW, PRINTERS_COL);
 }
 
@@ -171,6 +176,13 @@ int main_menu() {
             draw_printers();
         } else if (key == KEY_ALT_H) {
             helpview(HELP_FILE, PRINT_HELP_PAGE);
+        } else if (key == KEY_ALT_V) {
+            if (!has_pak()) {
+                beep();
+                continue;
+            }
+            print_preview();
+            draw_menu();
         } else if (key == KEY_ALT_T) {
             info_screen();
             draw_menu();

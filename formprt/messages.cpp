@@ -79,6 +79,11 @@ int next_line(const char* text, int width, bool last_row, const char** rest) {
 }
 
 void show_box(Kind kind) {
+    if (fp.batch) {
+        std::fprintf(stderr, "FORMPRT: %s\n", err_msgx);
+        if (kind != INFO) fp.batch_failed = true;
+        return;
+    }
     const KindText& k = KINDS[kind];
     int row, col;
     readcursor(&row, &col);

@@ -18,7 +18,9 @@
 #include "formprt/propak.h"
 #include "lib/keys.h"
 #include "lib/screen.h"
+#include "formprt/formprt.h"
 #include "platform/clock.h"
+#include "platform/devices.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -97,6 +99,9 @@ void main_print(char copies) {
     char order = st.order_f;
     page_printer_order();
     propak(path, PAK_LOAD_ONLY, false, 0, 0);
+    // However often a printer switch or a command closes and opens the
+    // output, the print is one job: one PDF on a PDF printer.
+    dev_job_begin(fp.rpt_base + "-" + st.item);
     if (pak_table.count > 0) config_ok(0);
     prtopen();
     job_start();
@@ -114,6 +119,7 @@ void main_print(char copies) {
 
     job_end();
     if (out.open) prtclose();
+    dev_job_end();
     st.order_f = order;
     clear_redirect();
     st.infinite = false;

@@ -27,11 +27,13 @@
 #include "lib/keyboard.h"
 #include "lib/keys.h"
 #include "lib/logon.h"
+#include "lib/names.h"
 #include "lib/paths.h"
 #include "lib/screen.h"
 #include "lib/state.h"
 #include "lib/strings.h"
 #include "platform/dosfs.h"
+#include "platform/keyboard.h"
 #include "platform/video.h"
 #include "report/formdef.h"
 #include "report/report_file.h"
@@ -42,6 +44,15 @@ FormprtState fp;
 namespace {
 
 void ignore_break(int) { std::signal(SIGINT, ignore_break); }
+
+// A print from the command line that stops for a key (a question of the
+// print script, a paper alignment) has nobody to answer it.
+[[noreturn]] void batch_key_wait(const char*) {
+    std::fprintf(stderr, "FORMPRT: Report %s is not printed: it waits for a key, and nobody is "
+                         "there to press one\n", fp.rpt_name.c_str());
+    fp.batch_failed = true;
+    print_exit(1, "");
+}
 
 char function_letter() {
     return fp.args.size() >= 2 ? (char)upcase((unsigned char)fp.args[1][0]) : 0;
@@ -64,6 +75,14 @@ void unattended(const std::string& line) {
     st.stateline = line;
     st.stateline[0] = (char)upcase((unsigned char)st.stateline[0]);
     st.function = st.stateline[0];
+    // From the command line the item asked for must be there to print: the
+    // menu would only beep at its letter.
+    if (fp.batch && line.size() > 2) {
+        int i = item_index((char)upcase((unsigned char)line[2]));
+        if (i < 0 || i >= ITEM_COUNT || !items[i].exists || items[i].path.empty())
+            error("Report %s is not printed: item %c is not in this installation's print menu",
+                  fp.rpt_name.c_str(), line[2]);
+    }
     pushkey(KEY_F3);
     pushkey(KEY_F3);
     replay_keys();
@@ -155,6 +174,12 @@ void print_exit(int code, const char* message) {
     prt_shutdown();
     free_run_buffers();
     lib_free_buffers();
+    if (fp.batch) {
+        // Nobody to press RETURN: the status tells.
+        if (fp.batch_failed && code == 0) code = 1;
+        if (code != 0 && message && *message) std::fprintf(stderr, "FORMPRT: %s\n", message);
+        end_program(code, "");
+    }
     end_program(code, message);
 }
 
@@ -180,10 +205,22 @@ int formprt_main(int argc, char** argv) {
     putstr(10, 27, " SETTING UP PRINT DATA... ", 11);
     vid_present();
 
+    const char* batch = std::getenv("KWELL_PRINT");
+    fp.batch = batch && *batch;
+    if (fp.batch) kbd_set_stop_handler(batch_key_wait);
     if (argc < 2) exit_msg(0, "Loading Previous Program...");
     for (int i = 1; i < argc; i++) fp.args.push_back(argv[i]);
     take_return_line();
     fp.rpt_name = fp.args[0];
+    if (fp.batch) {
+        // The report as the user named it on the command line, the way
+        // FORMENT takes it: SAMPLE is SAMPLE.704.
+        char name[13];  // 8.3
+        const char* why = check_report_name(fp.args[0].c_str(), blk_text(BLK_RPT_EXT), name,
+                                            sizeof name);
+        if (why) error("Report %s is not printed: %s", fp.args[0].c_str(), why);
+        fp.rpt_name = name;
+    }
     loadfrm();
 
     std::string path = report_dir_path(fp.rpt_name);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kwell/install.h"
+#include "kwell/print.h"
 #include "kwell/session.h"
 #include "kwell/settings.h"
 #include "platform/area.h"
@@ -38,6 +39,8 @@ KwellState kw;
 
 const char* USAGE =
     "usage: kwell [--config FILE] [COMMAND LINE]\n"
+    "       kwell [--config FILE] print REPORT [--item A] [--printer N] [--copies N]\n"
+    "                                          [--pdf FILE]\n"
     "       kwell --init DIR\n"
     "       kwell --help | --version\n"
     "\n"
@@ -50,6 +53,13 @@ const char* USAGE =
     "                 folders of drive C in DIR/drive_c\n"
     "  --help         this text\n"
     "  --version      the program and release versions\n"
+    "\n"
+    "kwell print prints a report without a screen: item A (--item, A to I) in\n"
+    "one copy (--copies, 1 to 9) on the printers that hold the pages' papers,\n"
+    "or on printer N of the print configuration (--printer); with --pdf, into\n"
+    "one PDF file FILE in place of the printers.  The report is named as for\n"
+    "FORMENT (SAMPLE is SAMPLE.704).  What would be a message on the screen\n"
+    "goes to standard error; the status is 0 when the report was printed.\n"
     "\n"
     "Exit status: that of the last program when it is not 0; 1 when a program\n"
     "could not be started and no program could come back; 2 for a mistake in\n"
@@ -110,6 +120,8 @@ struct Options {
     std::string command;
     std::string init_dir;
     bool init = false, help = false, version = false;
+    bool print = false;  // kwell print
+    PrintRequest request;
 };
 
 int parse_options(int argc, char** argv, Options* o) {
@@ -134,6 +146,10 @@ int parse_options(int argc, char** argv, Options* o) {
         } else {
             return usage_error("unknown option " + a);
         }
+    }
+    if (i < argc && std::strcmp(argv[i], "print") == 0 && !o->init) {
+        o->print = true;
+        return print_parse(argc - i - 1, argv + i + 1, &o->request, &o->config);
     }
     o->command = session_join(argc - i, argv + i);
     if (o->init && !o->command.empty()) return usage_error("--init takes no command line");
@@ -181,6 +197,11 @@ int run(const Options& o) {
         settings_block(ini, block, &error))
         return config_error(error);
     std::string command = o.command.empty() ? cfg.start : o.command;
+    if (o.print) {
+        const char* prog = (const char*)block + BLK_PRINT_PROG + PROG_NAME;
+        command = print_command(o.request, std::string(prog, strnlen(prog, PROG_NAME_SIZE)));
+        print_environment(o.request);
+    }
     if (command.size() > COMMAND_MAX)
         return config_error("the command line is longer than 124 characters");
 

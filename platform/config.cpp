@@ -114,11 +114,23 @@ struct Loader {
 
     int device(const IniEntry& e) {
         std::string name = upper(e.key);
+        if (is(e.key, "paper")) {
+            if (is(e.value, "letter") || is(e.value, "a4")) {
+                cfg->a4 = is(e.value, "a4");
+                return 0;
+            }
+            return bad(e, "\"" + e.value + "\" is neither letter nor a4");
+        }
         if (dev_routable(name) && name.find(':') == std::string::npos && name.find('.') == std::string::npos) {
+            // "pdf" alone would be taken for a file of that name.
+            size_t word = e.value.find_first_not_of(" \t");
+            if (word != std::string::npos && is(e.value.substr(word), "pdf"))
+                return bad(e, "pdf needs the folder the PDF files go to (pdf C:\\PRINTOUT\\)");
             cfg->devices[name] = e.value;
             return 0;
         }
-        return bad(e, "unknown device (PRN, LPT1-LPT3, COM1, COM2 and AUX can be routed)");
+        return bad(e, "unknown device (PRN, LPT1-LPT3, COM1, COM2 and AUX can be routed; "
+                      "paper is the PDF device's paper)");
     }
 
     int program(const IniEntry& e) {

@@ -13,6 +13,7 @@ struct PlatformConfig {
     std::string cwd = "C:\\FORMS";             // [dos] cwd
     bool mono = false;                         // [dos] video = mono | colour
     std::map<std::string, std::string> devices;   // "LPT1" -> target
+    bool a4 = false;                           // [devices] paper = a4 (else letter)
     std::map<std::string, std::string> programs;  // upper-case DOS name -> absolute host path
     std::string start = "FORMENT";             // [start] command
     int escdelay = 0;                          // [dos] escdelay in ms; 0 = the keyboard's own

@@ -1,10 +1,17 @@
 // Character devices.  PRN, LPT1-3, COM1-2 and AUX are routed by kwell.ini's
-// [devices] to a file (appended to) or to a command that reads what is
-// printed ("| lp -d office -o raw"); CON is the screen and NUL swallows
-// everything.  Opening a device always works, as it does under DOS; the
-// target is opened at the first write, and a target that cannot be opened
-// or written is a critical error put to the program's handler (retry, fail,
-// ignore or abort), as a printer that is off or out of paper is under DOS.
+// [devices] to a file (appended to), to a command that reads what is
+// printed ("| lp -d office -o raw") or to a PDF folder; CON is the screen
+// and NUL swallows everything.  Opening a device always works, as it does
+// under DOS; the target is opened at the first write, and a target that
+// cannot be opened or written is a critical error put to the program's
+// handler (retry, fail, ignore or abort), as a printer that is off or out of
+// paper is under DOS.
+//
+// A command keeps a copy of what it was sent: when it dies or ends in
+// failure (the print service refused the job), a retry starts it again and
+// sends it the whole job, so that what is printed is never a part of it.
+// A PDF device lays out what it is sent (jobview/) and writes the file when
+// the job ends, through the file layer's safe save.
 #include "platform/devices.h"
 
 #include <fcntl.h>
@@ -16,7 +23,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 
+#include "jobview/pdf.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
@@ -28,13 +37,27 @@ namespace {
 
 const char* const ROUTABLE[] = {"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "AUX"};
 constexpr int ROUTES = sizeof ROUTABLE / sizeof ROUTABLE[0];
+// The PDF of dev_set_pdf_file takes what every device prints.
+constexpr int ONE_FILE = ROUTES;
 
 constexpr uint16_t INFO_DEVICE = 0x80, INFO_RAW = 0x20, INFO_NUL = 0x04, INFO_CONSOLE = 0x03;
 constexpr uint8_t CTRL_Z = 26;
 
+constexpr char PDF_WORD[] = "pdf";
+constexpr char DEFAULT_JOB[] = "PRINT";
+constexpr size_t JOB_NAME_MAX = 40;
+constexpr int NAME_TRIES = 9999;
+
 struct DevState {
     std::string route[ROUTES];  // "" = the default
     CritErrHook hook = nullptr;
+    JvPaper paper = JV_LETTER;
+    std::string pdf_file;  // dev_set_pdf_file
+    bool in_job = false;   // between dev_job_begin and dev_job_end
+    std::string job_name = DEFAULT_JOB;
+    // What each PDF device was sent in the job so far, laid out; null while
+    // nothing was.
+    std::unique_ptr<JobLayout> pdf[ROUTES + 1];
 };
 DevState devs;
 
@@ -96,13 +119,37 @@ bool start_pipe(const std::string& command, DevChannel* ch) {
     return true;
 }
 
+// write() until all is out; false with errno set.
+bool write_all(int fd, const char* p, size_t n) {
+    while (n) {
+        ssize_t k = write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            if (k == 0) errno = EIO;
+            return false;
+        }
+        p += k;
+        n -= size_t(k);
+    }
+    return true;
+}
+
+int close_target(DevChannel* ch);
+
 bool open_target(DevChannel* ch) {
     std::string target = dev_target(ch->name);
     size_t start = target.find_first_not_of(' ');
     std::string host;
     switch (dev_target_kind(target)) {
         case TARGET_PIPE:
-            return start_pipe(target.substr(start + 1), ch);
+            if (!start_pipe(target.substr(start + 1), ch)) return false;
+            // Started again after a failure: the job from its beginning.
+            if (!ch->sent.empty() && !write_all(ch->fd, ch->sent.data(), ch->sent.size())) {
+                close_target(ch);
+                return false;
+            }
+            return true;
+        case TARGET_PDF:  // written when the job ends (finish_pdf)
         case TARGET_DEVICE:
             return false;  // only NUL and CON stand for a device (see devch_open)
         case TARGET_DOS: {
@@ -140,7 +187,152 @@ int close_target(DevChannel* ch) {
     return err;
 }
 
+// Close a command's pipe; a command that failed is a critical error, and a
+// retry runs it again with the whole job.
+int finish_pipe(DevChannel* ch) {
+    int err = close_target(ch);
+    while (err) {
+        int answer = crit_ask(CRIT_WRITE_FAULT, true, ch->name);
+        if (answer == CRIT_IGNORE) err = DOS_OK;
+        if (answer != CRIT_RETRY) break;
+        err = open_target(ch) ? close_target(ch) : DOSERR_WRITE_FAULT;
+    }
+    ch->sent.clear();
+    return err;
+}
+
+// The critical error that a PDF the file layer could not save stands for.
+int pdf_crit_code(int doserr) {
+    switch (doserr) {
+        case DOSERR_ACCESS_DENIED:
+        case DOSERR_WRITE_PROTECT:
+            return CRIT_WRITE_PROTECT;
+        case DOSERR_DISK_FULL:
+            return CRIT_OUT_OF_PAPER;
+        case DOSERR_FILE_NOT_FOUND:
+        case DOSERR_PATH_NOT_FOUND:
+        case DOSERR_INVALID_DRIVE:
+            return CRIT_NOT_READY;
+        case DOSERR_FILE_EXISTS:
+            return CRIT_GENERAL;
+        default:
+            return CRIT_WRITE_FAULT;
+    }
+}
+
+// Save the document as `host`; DOS error.
+int save_file(const std::string& host, bool replace, const std::vector<uint8_t>& pdf) {
+    DosSave s;
+    int err = dos_save_new(host, replace, &s);
+    if (err) return err;
+    if (std::fwrite(pdf.data(), 1, pdf.size(), s.f) != pdf.size()) {
+        err = dos_error_from_errno(errno);
+        dos_save_abort(&s);
+        return err ? err : DOSERR_WRITE_FAULT;
+    }
+    err = dos_save_commit(&s);
+    // Only the folder's commit failed: the complete file is in its place
+    // (a new name had nothing there before), and a second copy would not help.
+    struct stat st;
+    if (err && err != DOSERR_FILE_EXISTS && !replace && lstat(host.c_str(), &st) == 0) err = DOS_OK;
+    return err;
+}
+
+// Save the document in a PDF device's folder under the job's name, with a
+// number added when a file has the name already.
+int save_in_folder(const std::string& folder, const std::vector<uint8_t>& pdf) {
+    std::string host = folder;
+    bool dos = dev_target_kind(folder) == TARGET_DOS;
+    if (dos) {
+        int err = dos_host_path(folder.c_str(), false, &host);
+        if (err) return err == DOSERR_FILE_NOT_FOUND ? DOSERR_PATH_NOT_FOUND : err;
+    }
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DOSERR_PATH_NOT_FOUND;
+    if (host.size() > 1 && host.back() == '/') host.pop_back();
+    for (int n = 1; n <= NAME_TRIES; n++) {
+        std::string name = devs.job_name + (n > 1 ? "-" + std::to_string(n) : "") + ".PDF";
+        std::string file = (host == "/" ? "" : host) + "/" + name;
+        int err = save_file(file, false, pdf);
+        if (err != DOSERR_FILE_EXISTS) {
+            if (!err && dos) attr_write(file, DOSATTR_ARCHIVE);
+            return err;
+        }
+    }
+    return DOSERR_FILE_EXISTS;
+}
+
+// Lay out, render and save the job a PDF device holds; the critical-error
+// hook decides what happens to one that cannot be saved.
+int finish_pdf(int slot, const char* device) {
+    std::unique_ptr<JobLayout> layout = std::move(devs.pdf[slot]);
+    if (!layout) return DOS_OK;
+    JvJob job;
+    std::vector<uint8_t> pdf;
+    if (layout->finish(&job) != JV_OK || (!job.pages.empty() && jv_pdf(job, devs.job_name, &pdf))) {
+        // A job beyond all bounds: no retry can mend it.
+        return crit_ask(CRIT_GENERAL, true, device) == CRIT_IGNORE ? DOS_OK
+                                                                   : DOSERR_GENERAL_FAILURE;
+    }
+    if (job.pages.empty()) return DOS_OK;  // nothing printed, no file
+    std::string folder;
+    if (slot != ONE_FILE) dev_pdf_route(dev_target(ROUTABLE[slot]), &folder);
+    for (;;) {
+        int err = slot == ONE_FILE ? save_file(devs.pdf_file, true, pdf) : save_in_folder(folder, pdf);
+        if (!err) return DOS_OK;
+        int code = pdf_crit_code(err);
+        int answer = crit_ask(code, true, device);
+        if (answer == CRIT_IGNORE) return DOS_OK;
+        if (answer != CRIT_RETRY) return DOSERR_WRITE_PROTECT + code;
+    }
+}
+
+int pdf_slot(const DevChannel& ch) { return devs.pdf_file.empty() ? route_index(ch.name) : ONE_FILE; }
+
 }  // namespace
+
+bool dev_pdf_route(const std::string& target, std::string* folder) {
+    size_t start = target.find_first_not_of(' ');
+    if (start == std::string::npos || target.size() < start + 4) return false;
+    for (size_t i = 0; i < 3; i++)
+        if ((target[start + i] | 0x20) != PDF_WORD[i]) return false;
+    if (target[start + 3] != ' ' && target[start + 3] != '\t') return false;
+    size_t b = target.find_first_not_of(" \t", start + 3);
+    if (b == std::string::npos) return false;
+    size_t e = target.find_last_not_of(" \t");
+    if (folder) *folder = target.substr(b, e - b + 1);
+    return true;
+}
+
+void dev_job_begin(const std::string& name) {
+    if (devs.in_job) dev_job_end();
+    std::string clean;
+    for (char c : name) {
+        if (clean.size() == JOB_NAME_MAX) break;
+        char u = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        bool keep = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
+        clean += keep ? u : '_';
+    }
+    devs.job_name = clean.empty() ? DEFAULT_JOB : clean;
+    devs.in_job = true;
+}
+
+int dev_job_end() {
+    devs.in_job = false;
+    int first = DOS_OK;
+    for (int slot = 0; slot <= ONE_FILE; slot++) {
+        int err = finish_pdf(slot, slot == ONE_FILE ? "PRN" : ROUTABLE[slot]);
+        if (err && !first) first = err;
+    }
+    devs.job_name = DEFAULT_JOB;
+    return first;
+}
+
+void dev_set_paper(JvPaper paper) { devs.paper = paper; }
+
+JvPaper dev_paper() { return devs.paper; }
+
+void dev_set_pdf_file(const std::string& host_path) { devs.pdf_file = host_path; }
 
 int dev_route(const std::string& device, const std::string& target) {
     int i = route_index(device);
@@ -170,6 +362,7 @@ CritErrHook dev_criterr() {
 DevTarget dev_target_kind(const std::string& target) {
     size_t start = target.find_first_not_of(' ');
     if (start != std::string::npos && target[start] == '|') return TARGET_PIPE;
+    if (dev_pdf_route(target, nullptr)) return TARGET_PDF;
     if (target.find_first_of("\\/") == std::string::npos &&
         !dos_device_name(target.c_str()).empty())
         return TARGET_DEVICE;
@@ -195,6 +388,9 @@ void devch_open(const std::string& name, DevChannel* ch) {
         to = dev_target_kind(target) == TARGET_DEVICE ? dos_device_name(target.c_str()) : "";
     }
     ch->kind = to == "CON" ? DEV_CON : to == "NUL" ? DEV_NUL : DEV_ROUTED;
+    if (name != "CON" && name != "NUL" && route_index(name) >= 0)
+        ch->pdf = !devs.pdf_file.empty() || dev_target_kind(dev_target(name)) == TARGET_PDF;
+    if (ch->pdf) ch->kind = DEV_ROUTED;
 }
 
 int devch_write(DevChannel* ch, const void* buf, unsigned n, unsigned* done) {
@@ -210,12 +406,20 @@ int devch_write(DevChannel* ch, const void* buf, unsigned n, unsigned* done) {
         *done = len;
         return DOS_OK;
     }
+    if (ch->pdf) {
+        std::unique_ptr<JobLayout>& layout = devs.pdf[pdf_slot(*ch)];
+        if (!layout) layout = std::make_unique<JobLayout>(devs.paper);
+        layout->feed(p, len);
+        *done = len;
+        return DOS_OK;
+    }
     unsigned off = 0;
     while (off < len) {
         int code = CRIT_NOT_READY;
         if (ch->fd >= 0 || open_target(ch)) {
             ssize_t k = write(ch->fd, p + off, len - off);
             if (k > 0) {
+                if (ch->pid > 0) ch->sent.append((const char*)p + off, size_t(k));
                 off += unsigned(k);
                 continue;
             }
@@ -244,7 +448,11 @@ int devch_read(DevChannel*, void*, unsigned, unsigned* got) {
 }
 
 int devch_close(DevChannel* ch) {
-    int err = close_target(ch);
+    int err;
+    if (ch->pdf)
+        err = devs.in_job ? DOS_OK : finish_pdf(pdf_slot(*ch), ch->name);
+    else
+        err = ch->pid > 0 || !ch->sent.empty() ? finish_pipe(ch) : close_target(ch);
     *ch = DevChannel();
     return err;
 }

@@ -159,6 +159,8 @@ struct DosSave {
     unsigned old_mode = 0;    // its mode bits, group and DOS attributes
     unsigned old_gid = 0;
     uint8_t old_attr = 0;
+    bool keep_existing = false;  // never replace a file that is there (see dos_save_new)
+    bool dos_attrs = true;       // a file on a DOS drive: its attributes are kept
     DosSave() = default;
     DosSave(const DosSave&) = delete;
     DosSave& operator=(const DosSave&) = delete;
@@ -169,6 +171,12 @@ struct DosSave {
 // once the new one is in place.  A device, a directory, a read-only file or
 // one another handle holds open is refused (DOSERR_ACCESS_DENIED).
 int dos_save_begin(const char* path, const char* backup, DosSave* s);
+// Begin saving a new file at a host path (anywhere, not only on a DOS drive)
+// that is never to replace a file already there: the commit then fails with
+// DOSERR_FILE_EXISTS, leaving the other file alone, when one took the name
+// meanwhile.  With `replace`, a file there is replaced as dos_save_begin
+// does it.
+int dos_save_new(const std::string& host_path, bool replace, DosSave* s);
 // Finish: the copy is flushed, committed and closed, the previous file gets
 // the backup's name (replacing the old backup), the copy takes the file's
 // name, and the folder is committed.  A backup that cannot be made (the old

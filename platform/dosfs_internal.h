@@ -84,10 +84,12 @@ struct DevChannel {
     bool raw = false;
     int fd = -1;     // routed target, opened at the first write; -1 = not yet
     pid_t pid = -1;  // the command of a "| command" target
+    std::string sent;  // what went into the command so far, to send again on a retry
+    bool pdf = false;  // the target is a PDF device (written when the job ends)
 };
-// What a [devices] target names: "| command", a device ("NUL"), a DOS path
-// (with a drive letter or a backslash) or a host path.
-enum DevTarget { TARGET_PIPE, TARGET_DEVICE, TARGET_DOS, TARGET_HOST };
+// What a [devices] target names: "| command", "pdf FOLDER", a device
+// ("NUL"), a DOS path (with a drive letter or a backslash) or a host path.
+enum DevTarget { TARGET_PIPE, TARGET_PDF, TARGET_DEVICE, TARGET_DOS, TARGET_HOST };
 DevTarget dev_target_kind(const std::string& target);
 void devch_open(const std::string& name, DevChannel* ch);
 int devch_write(DevChannel* ch, const void* buf, unsigned n, unsigned* done);

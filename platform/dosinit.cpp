@@ -34,10 +34,20 @@ int dos_init_from_env() {
     if (config_load(ini, &cfg, &error) != 0) return 1;
     for (const auto& [letter, folder] : cfg.drives) dos_map_drive(letter, folder);
     for (const auto& [device, target] : cfg.devices) {
-        // A relative host file is relative to the installation, as the drives are.
+        // A relative host file or folder is relative to the installation, as
+        // the drives are.
         bool relative_host = dev_target_kind(target) == TARGET_HOST && target[0] != '/';
-        dev_route(device, relative_host ? cfg.base_dir + "/" + target : target);
+        std::string folder;
+        if (dev_pdf_route(target, &folder) && dev_target_kind(folder) == TARGET_HOST &&
+            folder[0] != '/')
+            dev_route(device, "pdf " + cfg.base_dir + "/" + folder);
+        else
+            dev_route(device, relative_host ? cfg.base_dir + "/" + target : target);
     }
+    dev_set_paper(cfg.a4 ? JV_A4 : JV_LETTER);
+    // A print from the command line into one PDF (kwell print --pdf FILE).
+    const char* pdf = std::getenv("KWELL_PDF");
+    if (pdf && *pdf) dev_set_pdf_file(pdf);
     const char* cwd = std::getenv("KWELL_CWD");
     dos_enter_directory(cwd && *cwd ? cwd : cfg.cwd.c_str());
     return 0;

@@ -224,20 +224,13 @@ int fail_with_errno() {
 
 DosSave::~DosSave() { dos_save_abort(this); }
 
-int dos_save_begin(const char* path, const char* backup, DosSave* s) {
-    dos_save_abort(s);
-    s->host.clear();
-    s->backup.clear();
-    s->existed = false;
-    if (!dos_device_name(path).empty() || (backup && !dos_device_name(backup).empty()))
-        return DOSERR_ACCESS_DENIED;
-    int err = dos_host_path(path, true, &s->host);
-    if (!err && backup) err = dos_host_path(backup, true, &s->backup);
-    if (err == DOSERR_FILE_NOT_FOUND) err = DOSERR_PATH_NOT_FOUND;
-    if (err) return err;
+namespace {
+
+// The part of beginning a save that works on the host path.
+int begin_host(DosSave* s) {
     struct stat st;
     if (stat(s->host.c_str(), &st) == 0) {
-        s->old_attr = attr_read(s->host, st);
+        s->old_attr = s->dos_attrs ? attr_read(s->host, st) : 0;
         // DOS keeps a read-only file, and under file sharing one that is open.
         if (!S_ISREG(st.st_mode) || (s->old_attr & DOSATTR_READONLY) || share_in_use(s->host))
             return DOSERR_ACCESS_DENIED;
@@ -252,7 +245,8 @@ int dos_save_begin(const char* path, const char* backup, DosSave* s) {
         s->temp.clear();
         return fail_with_errno();
     }
-    attr_write(s->temp, uint8_t((s->existed ? s->old_attr : 0) | DOSATTR_ARCHIVE));
+    if (s->dos_attrs)
+        attr_write(s->temp, uint8_t((s->existed ? s->old_attr : 0) | DOSATTR_ARCHIVE));
     cookie_io_functions_t io = {nullptr, copy_write, copy_seek, copy_close};
     s->f = fopencookie(reinterpret_cast<void*>(intptr_t(s->fd)), "w+b", io);
     if (!s->f) {
@@ -262,6 +256,49 @@ int dos_save_begin(const char* path, const char* backup, DosSave* s) {
         return DOSERR_NO_MEMORY;
     }
     return DOS_OK;
+}
+
+// The copy takes its name; with keep_existing only where nothing is.
+bool put_in_place(const DosSave& s) {
+    if (faulted(DosStep::rename)) return false;
+    if (!s.keep_existing) return rename(s.temp.c_str(), s.host.c_str()) == 0;
+    if (renameat2(AT_FDCWD, s.temp.c_str(), AT_FDCWD, s.host.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a link cannot replace either.
+    if (link(s.temp.c_str(), s.host.c_str()) != 0) return false;
+    unlink(s.temp.c_str());
+    return true;
+}
+
+}  // namespace
+
+int dos_save_begin(const char* path, const char* backup, DosSave* s) {
+    dos_save_abort(s);
+    s->host.clear();
+    s->backup.clear();
+    s->existed = false;
+    s->keep_existing = false;
+    s->dos_attrs = true;
+    if (!dos_device_name(path).empty() || (backup && !dos_device_name(backup).empty()))
+        return DOSERR_ACCESS_DENIED;
+    int err = dos_host_path(path, true, &s->host);
+    if (!err && backup) err = dos_host_path(backup, true, &s->backup);
+    if (err == DOSERR_FILE_NOT_FOUND) err = DOSERR_PATH_NOT_FOUND;
+    if (err) return err;
+    return begin_host(s);
+}
+
+int dos_save_new(const std::string& host_path, bool replace, DosSave* s) {
+    dos_save_abort(s);
+    s->host = host_path;
+    s->backup.clear();
+    s->existed = false;
+    s->keep_existing = !replace;
+    s->dos_attrs = false;
+    struct stat st;
+    if (!replace && lstat(host_path.c_str(), &st) == 0) return DOSERR_FILE_EXISTS;
+    return begin_host(s);
 }
 
 int dos_save_commit(DosSave* s) {
@@ -282,7 +319,7 @@ int dos_save_commit(DosSave* s) {
         return err;
     }
     std::string pending = prepare_backup(*s);
-    if (faulted(DosStep::rename) || rename(s->temp.c_str(), s->host.c_str()) != 0) {
+    if (!put_in_place(*s)) {
         int err = fail_with_errno();
         if (!pending.empty()) unlink(pending.c_str());
         dos_save_abort(s);

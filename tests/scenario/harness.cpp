@@ -208,6 +208,21 @@ void Install::remove(const std::string& dos) const {
     fs::remove(host(dos));
 }
 
+void Install::drop_pdf_printers() const {
+    std::string pcd = read("C:\\PAK\\VESK.PCD");
+    const std::string pdf = "N 4 3 0 1\nN 4 3 1 1\n";
+    size_t at = pcd.find(pdf);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no PDF printers in VESK.PCD";
+        return;
+    }
+    pcd.erase(at, pdf.size());
+    // Five N lines in all: the list ends at a location of 0.
+    at = pcd.find("\n*\n", at);
+    pcd.insert(at + 1, "N 0 0 0 0\nN 0 0 0 0\n");
+    write("C:\\PAK\\VESK.PCD", pcd);
+}
+
 void Install::set_ini(const std::string& section, const std::string& key,
                       const std::string& value) const {
     std::istringstream in(slurp(ini()));
@@ -270,11 +285,17 @@ Running Install::start(const std::vector<std::string>& args, const std::string& 
     std::string keys_file = stem + ".keys";
     spit(keys_file, keys);
 
-    // A clean environment: nothing of an outer kwell session leaks in.
+    // A clean environment: nothing of an outer kwell session leaks in, and
+    // a variable the test sets (PATH) replaces the outer one.
+    auto set_by_test = [&](const char* e) {
+        for (const std::string& t : opt.env)
+            if (std::strncmp(e, t.c_str(), t.find('=') + 1) == 0) return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
         if (std::strncmp(*e, "KWELL_", 6) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 &&
-            std::strncmp(*e, "COMSPEC=", 8) != 0)
+            std::strncmp(*e, "COMSPEC=", 8) != 0 && !set_by_test(*e))
             env.push_back(*e);
     env.push_back("KWELL_SCREEN=headless");
     env.push_back("KWELL_KEYS=" + keys_file);

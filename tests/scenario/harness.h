@@ -114,6 +114,10 @@ class Install {
     void register_program(const std::string& dos_name, const std::string& host) const {
         set_ini("programs", dos_name, host);
     }
+    // The print configuration without its PDF printers: the dot-matrix
+    // printer, the laser printer and the text file are printers 1 to 3, and
+    // each page goes to the printer that holds its paper.
+    void drop_pdf_printers() const;
 
     // Run kwell with these arguments (a command line, or options) in the
     // installation's folder, headless, with `keys` as the key script.

@@ -47,21 +47,22 @@ TEST(Formprt, TheMainMenuShowsTheInstallationsItemsAndPrinters) {
     const Screen* m = first_with(r, MENU_TITLE);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->row(0), "                       *** MAIN PRINT-MENU [QEB Form] ***                1.63.01");
-    EXPECT_EQ(m->row(1), "     LPT1                                                             SAMPLE");
+    EXPECT_EQ(m->row(1), "     LPT3                                         ALT-V PREVIEW       SAMPLE");
     EXPECT_EQ(m->row(3), "                                       Order NORM        Stage FINAL  Copies 1");
     EXPECT_EQ(m->row(4), "   Print: A Full report: pages 1 and 2, letter, invoice");
     EXPECT_EQ(m->row(5), "          B Single page menu for above item A.");
     EXPECT_EQ(m->row(6), "          C Client copy: pages 1 and 2 on plain paper");
     EXPECT_EQ(m->row(7), "          D Single page menu for above item C.");
     EXPECT_EQ(m->row(8), "");
-    EXPECT_EQ(m->row(14), "          When printer ready, press RETURN to process selected PAK.");
+    EXPECT_EQ(m->row(14), "          When file media ready, press RETURN to process selected PAK.");
     EXPECT_EQ(m->row(15),
               "   Enter: _        A-D Select PAK   RETURN Execute   ESC Exit       ALT-H HELP");
     EXPECT_EQ(m->row(17), "   CURRENT PRINTER CONFIGURATION (PRINTER / FEED / PAPER):");
-    EXPECT_EQ(m->row(18), "     1 Dot-matrix printer (LPT1) / Tractor / Pre-printed 704 form");
-    EXPECT_EQ(m->row(19), "     2 Laser printer (LPT2) / Upper tray / Plain paper");
-    EXPECT_EQ(m->row(20), "     3 Laser printer (LPT2) / Lower tray / Letterhead");
-    EXPECT_EQ(m->row(21), "     4 Text file (C:\\PRINTOUT\\REPORTS.TXT) / Disk file / Plain paper");
+    EXPECT_EQ(m->row(18), "     1 PDF (C:\\PRINTOUT) / Disk file / Pre-printed 704 form");
+    EXPECT_EQ(m->row(19), "     2 PDF (C:\\PRINTOUT) / Disk file / Plain paper");
+    EXPECT_EQ(m->row(20), "     3 Dot-matrix printer (LPT1) / Tractor / Pre-printed 704 form");
+    EXPECT_EQ(m->row(21), "     4 Laser printer (LPT2) / Upper tray / Plain paper");
+    EXPECT_EQ(m->row(22), "     5 Text file (C:\\PRINTOUT\\REPORTS.TXT) / Disk file / Plain paper");
     EXPECT_EQ(m->cursor_row * 100 + m->cursor_col, 1510);
     // F3 asked, Y left: the exit screens.
     EXPECT_TRUE(r.screens.back().has("Do you want to stop. Y/N <Y> _") ||
@@ -73,6 +74,7 @@ TEST(Formprt, TheMainMenuShowsTheInstallationsItemsAndPrinters) {
 
 TEST(Formprt, MovingThroughTheItemsSwitchesThePrinter) {
     Install inst;
+    inst.drop_pdf_printers();
     // Up from A wraps to D (single page of C: C's printer), Down to A, a
     // letter chooses, a missing item's letter and a digit on B do nothing.
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "Up Down \"c\" \"e\" \"b\" \"1\" F3 \"Y\"");
@@ -117,11 +119,11 @@ TEST(Formprt, TheSinglePageMenuSaysPlainlyThatItIsNotThereYet) {
 
 TEST(Formprt, SettingsOfTheConfigurationMenu) {
     Install inst;
-    // S opens it; P 2 chooses printer 2 and turns configuration checking
-    // off; O twice gives the alternate order, S the draft stage, C 3 three
-    // copies; Esc goes back to the main menu.
+    // S opens it; P 4 chooses printer 4 (the laser printer) and turns
+    // configuration checking off; O twice gives the alternate order, S the
+    // draft stage, C 3 three copies; Esc goes back to the main menu.
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704"},
-                           "\"s\" \"p\" \"2\" \"o\" \"o\" \"s\" \"c\" \"3\" \"q\" Esc F3 \"Y\"");
+                           "\"s\" \"p\" \"4\" \"o\" \"o\" \"s\" \"c\" \"3\" \"q\" Esc F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Screen* c = first_with(r, "*** CONFIGURATION PRINT-MENU [QEB Form] ***");
     ASSERT_NE(c, nullptr);

@@ -56,9 +56,9 @@ TEST(Printing, TheSampleReportOnEachPrinterAsTheGoldenFilesHoldIt) {
         const char* output;
         const char* golden;
     } cases[] = {
-        {1, "C:\\PRINTOUT\\LPT1OUT.PRN", "sample_a_dot_matrix.prn"},
-        {2, "C:\\PRINTOUT\\LPT2OUT.PRN", "sample_a_laser.prn"},
-        {4, "C:\\PRINTOUT\\REPORTS.TXT", "sample_a_text_file.txt"},
+        {3, "C:\\PRINTOUT\\LPT1OUT.PRN", "sample_a_dot_matrix.prn"},
+        {4, "C:\\PRINTOUT\\LPT2OUT.PRN", "sample_a_laser.prn"},
+        {5, "C:\\PRINTOUT\\REPORTS.TXT", "sample_a_text_file.txt"},
     };
     for (const Case& c : cases) {
         Install inst;
@@ -80,6 +80,7 @@ TEST(Printing, TheSampleReportOnEachPrinterAsTheGoldenFilesHoldIt) {
 
 TEST(Printing, FromTheMenuEachPageGoesToThePrinterOfItsPaper) {
     Install inst;
+    inst.drop_pdf_printers();  // the office's paper printers
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"2\" F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     // The form's pages on the dot-matrix printer with the forms, the letter
@@ -103,6 +104,7 @@ TEST(Printing, FromTheMenuEachPageGoesToThePrinterOfItsPaper) {
 
 TEST(Printing, TheStopKeyStopsAPrintAfterTheQuestion) {
     Install inst;
+    inst.drop_pdf_printers();  // the office's paper printers
     // P during the print, the question answered N: it goes on; then a
     // second print stopped with Y.
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"1\" \"P\" \"N\" \"3\" \"P\" \"Y\" F3 \"Y\"");
@@ -122,6 +124,7 @@ TEST(Printing, TheStopKeyStopsAPrintAfterTheQuestion) {
 
 TEST(Printing, UnattendedRunsFromAStateline) {
     Install inst;
+    inst.drop_pdf_printers();  // the office's paper printers
     // The client copy (item C), two copies, on the printers of its papers;
     // the run leaves by itself and the caller comes back.
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704", stateline('C', 2, 1, true)});
@@ -162,6 +165,7 @@ TEST(Printing, StatelinesThatAreRefused) {
 
 TEST(Printing, APrinterThatFailsGoesThroughTheCriticalErrorBox) {
     Install inst;
+    inst.drop_pdf_printers();  // the office's paper printers
     std::string report = inst.read("C:\\DATA\\SAMPLE.704");
     std::string log = (inst.scratch() / "back.log").string();
     struct Case {

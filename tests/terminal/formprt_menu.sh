@@ -21,20 +21,21 @@ keys Enter
 wait_for "A-1-3 "
 keys M-p
 wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
-expect_row 1 "     LPT1"
+expect_row 1 "     LPT3                                         ALT-V PREVIEW       SAMPLE"
 expect_row 4 "   Print: A Full report: pages 1 and 2, letter, invoice"
 expect_row 5 "          B Single page menu for above item A."
 expect_row 6 "          C Client copy: pages 1 and 2 on plain paper"
 expect_row 7 "          D Single page menu for above item C."
-expect_row 14 "          When printer ready, press RETURN to process selected PAK."
+expect_row 14 "          When file media ready, press RETURN to process selected PAK."
 expect_row 15 "   Enter: _        A-D Select PAK   RETURN Execute   ESC Exit       ALT-H HELP"
-expect_row 18 "     1 Dot-matrix printer (LPT1) / Tractor / Pre-printed 704 form"
-expect_row 21 "     4 Text file (C:\\PRINTOUT\\REPORTS.TXT) / Disk file / Plain paper"
+expect_row 18 "     1 PDF (C:\\PRINTOUT) / Disk file / Pre-printed 704 form"
+expect_row 20 "     3 Dot-matrix printer (LPT1) / Tractor / Pre-printed 704 form"
+expect_row 22 "     5 Text file (C:\\PRINTOUT\\REPORTS.TXT) / Disk file / Plain paper"
 keys Down
 wait_for "Press RETURN for list of pages from above PAK A."
 keys Down
-wait_for "When LASER printer ready, press RETURN to process selected PAK."
-expect_row 1 "     LPT2"
+wait_for "When file media ready, press RETURN to process selected PAK."
+expect_row 1 "     LPT3"
 keys F3
 wait_for "Do you want to stop. Y/N <Y> _"
 text y

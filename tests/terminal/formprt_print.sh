@@ -8,6 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 
 install_demo
+drop_pdf_printers
 OUT="$WORK/lpt1.out"
 sed -i "s#^LPT1 = .*#LPT1 = | sleep 1; cat >> $OUT#" "$WORK/inst/kwell.ini"
 start "cd inst && LANG=C.UTF-8 '$KWELL' FORMENT SAMPLE.704"

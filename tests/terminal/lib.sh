@@ -110,6 +110,14 @@ install_demo() {
     "$KWELL" --init "$WORK/inst" >/dev/null || fail "kwell --init"
 }
 
+# The demo's print configuration without its PDF printers: the dot-matrix
+# printer, the laser printer and the text file are printers 1 to 3, and
+# each page goes to the printer that holds its paper.
+drop_pdf_printers() {
+    sed -i '/^N 4 3 [01] 1$/d; s/^N 1 3 1 1$/N 1 3 1 1\nN 0 0 0 0\nN 0 0 0 0/' \
+        "$WORK/inst/drive_c/PAK/VESK.PCD"
+}
+
 # Wait (up to 10 s) until a condition, given as a shell command, holds.
 wait_until() {
     i=0

@@ -141,15 +141,16 @@ TEST_F(Menus, PrinterAndConfigurationKeys) {
     kbd_feed_script("Alt-A");
     menu_until_keys_out();
     EXPECT_EQ(st.printer, 2);
-    EXPECT_EQ(row(1).substr(0, 9), "     LPT2");
-    EXPECT_EQ(row(19).substr(0, 8), "     2 L");
+    EXPECT_EQ(row(1).substr(0, 9), "     LPT3");
+    EXPECT_EQ(row(19).substr(0, 8), "     2 P");
     EXPECT_EQ(vid_cell(19, 5)[1], colour_attr(5));
     EXPECT_EQ(vid_cell(18, 5)[1], colour_attr(1));
-    // The menu shown again starts from the item's printer; round from 4 to 1.
+    // The menu shown again starts from the item's printer; round from 5 to 1.
     kbd_feed_script("Alt-A Alt-A Alt-A");
     menu_until_keys_out();
     EXPECT_EQ(st.printer, 4);
-    kbd_feed_script("Alt-A Alt-A Alt-A Alt-A");
+    EXPECT_EQ(row(1).substr(0, 9), "     LPT2");
+    kbd_feed_script("Alt-A Alt-A Alt-A Alt-A Alt-A");
     menu_until_keys_out();
     EXPECT_EQ(st.printer, 1);
     kbd_feed_script("Alt-C");
@@ -159,7 +160,7 @@ TEST_F(Menus, PrinterAndConfigurationKeys) {
     EXPECT_EQ(row(14), "          Press RETURN to process selected PAK.");
     kbd_feed_script("Alt-C");
     menu_until_keys_out();
-    EXPECT_EQ(row(14), "          When printer ready, press RETURN to process selected PAK.");
+    EXPECT_EQ(row(14), "          When file media ready, press RETURN to process selected PAK.");
     // F3 or Esc asks; N stays, Y leaves.
     kbd_feed_script("Esc \"n\" F3 \"y\"");
     EXPECT_EQ(main_menu(), LEFT_EXIT);
@@ -226,8 +227,8 @@ TEST_F(Menus, DebugModeAndItsKeys) {
     kbd_feed_script("Ctrl-D");
     menu_until_keys_out();
     std::string dump = vid_text_screen();
-    EXPECT_NE(dump.find("# of printers = 4   current = 1"), std::string::npos);
-    EXPECT_NE(dump.find("pconfig[1] =  2   0   0   2  <Dot-matrix printer (LPT1)> >LPT1"),
+    EXPECT_NE(dump.find("# of printers = 5   current = 1"), std::string::npos);
+    EXPECT_NE(dump.find("pconfig[3] =  2   0   0   2  <Dot-matrix printer (LPT1)> >LPT1"),
               std::string::npos)
         << dump;
     kbd_clear();

@@ -99,6 +99,7 @@ TEST_F(Config, ReadsThePlatformSections) {
     ASSERT_EQ(load("[drives]\nc = drive_c\nD = /tmp\n"
                    "[dos]\ncwd = c:/forms/\nvideo = mono\nescdelay = 150\n"
                    "[devices]\nlpt1 = | lp -o raw\nCOM1 = C:\\PRINTOUT\\COM1.TXT\n"
+                   "LPT3 = pdf C:\\PRINTOUT\\\nPaper = A4\n"
                    "[programs]\nFORMENT = forment\ngridex.exe = tools/gridex\nSH = /bin/sh\n"
                    "[start]\ncommand = FORMENT SAMPLE.704\n"
                    "[block]\nanything = is not ours\n"),
@@ -113,6 +114,8 @@ TEST_F(Config, ReadsThePlatformSections) {
     EXPECT_EQ(cfg.escdelay, 150);
     EXPECT_EQ(cfg.devices["LPT1"], "| lp -o raw");
     EXPECT_EQ(cfg.devices["COM1"], "C:\\PRINTOUT\\COM1.TXT");
+    EXPECT_EQ(cfg.devices["LPT3"], "pdf C:\\PRINTOUT\\");
+    EXPECT_TRUE(cfg.a4);
     // A bare name lies beside the running program, a name with a folder in
     // the installation, an absolute one where it says.
     std::string beside = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
@@ -128,6 +131,7 @@ TEST_F(Config, DefaultsWhenKeysAreLeftOut) {
     EXPECT_FALSE(cfg.mono);
     EXPECT_EQ(cfg.start, "FORMENT");
     EXPECT_EQ(cfg.escdelay, 0);
+    EXPECT_FALSE(cfg.a4);
     EXPECT_TRUE(cfg.programs.empty());
 }
 
@@ -149,6 +153,9 @@ TEST_F(Config, EveryValueIsChecked) {
         {"[drives]\nC = drive_c\n[dos]\nescdelay = 5000\n", ":4: [dos] escdelay", "0 to 2000"},
         {"[drives]\nC = drive_c\n[dos]\nmode = 3\n", ":4: [dos] mode", "unknown key"},
         {"[drives]\nC = drive_c\n[devices]\nLPT4 = x\n", ":4: [devices] LPT4", "unknown device"},
+        {"[drives]\nC = drive_c\n[devices]\nLPT3 = pdf\n", ":4: [devices] LPT3", "needs the folder"},
+        {"[drives]\nC = drive_c\n[devices]\npaper = legal\n", ":4: [devices] paper",
+         "neither letter nor a4"},
         {"[drives]\nC = drive_c\n[programs]\nTOOLONGNAME.EXE = x\n",
          ":4: [programs] TOOLONGNAME.EXE", "not a DOS program name"},
         {"[drives]\nC = drive_c\n[programs]\nA B = x\n", ":4: [programs] A B",
