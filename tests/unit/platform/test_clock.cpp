@@ -11,14 +11,21 @@ namespace {
 
 TEST(Clock, DateAndTimeAreTheHostsLocalTime) {
     // Read both sides within one second (retry across a second boundary).
+    // The host's side is read from the same clock the platform reads:
+    // time() may come from a coarser clock that is a tick behind.
+    auto now = [] {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return ts.tv_sec;
+    };
     for (int attempt = 0; attempt < 5; attempt++) {
-        time_t before = std::time(nullptr);
+        time_t before = now();
         DosTime t;
         DosDate d;
         clock_time(&t);
         clock_date(&d);
         long secs = clock_seconds_of_day();
-        if (std::time(nullptr) != before) continue;
+        if (now() != before) continue;
         struct tm tm;
         localtime_r(&before, &tm);
         EXPECT_EQ(d.year, tm.tm_year + 1900);
