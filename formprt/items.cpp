@@ -28,12 +28,6 @@ bool take(PrintItem* item, const std::string& name) {
     return true;
 }
 
-void single_page(PrintItem* item, char above) {
-    item->exists = true;
-    item->title = std::string("Single page menu for above item ") + above + ".";
-    item->printer = SINGLE_PAGE;
-}
-
 // The client's own PAK: the form's base name and the client number ("704"
 // followed by "12.PAK"; just ".PAK" for client 0), as the client variable
 // expands.
@@ -43,6 +37,14 @@ std::string client_pak_name() {
 }
 
 }  // namespace
+
+void make_single_page(int index, char above) {
+    PrintItem& item = items[index];
+    item = PrintItem();
+    item.exists = true;
+    item.title = std::string("Single page menu for above item ") + above + ".";
+    item.printer = SINGLE_PAGE;
+}
 
 void clear_items() {
     for (PrintItem& i : items) i = PrintItem();
@@ -55,11 +57,11 @@ void find_items() {
         pak.line_no = 0;
         errmsg(20, pak_file_path(pak_name("0.PAK")));
     }
-    if (!take(&items[1], pak_name("-B.PAK"))) single_page(&items[1], 'A');
+    if (!take(&items[1], pak_name("-B.PAK"))) make_single_page(1, 'A');
     PrintItem& c = items[2];
     if (!take(&c, pak_name("-C.PAK")) && !take(&c, client_pak_name()))
         take(&c, pak_name("-X.PAK"));
-    if (!take(&items[3], pak_name("-D.PAK")) && c.exists) single_page(&items[3], 'C');
+    if (!take(&items[3], pak_name("-D.PAK")) && c.exists) make_single_page(3, 'C');
     for (int i = 4; i < ITEM_COUNT; i++) {
         char suffix[8] = {'-', item_letter(i), '.', 'P', 'A', 'K', 0};
         take(&items[i], pak_name(suffix));

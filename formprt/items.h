@@ -19,6 +19,9 @@ inline int item_index(char letter) { return letter - 'A'; }
 inline char item_letter(int index) { return char('A' + index); }
 
 void clear_items();
+// Item `index` (B or D) stands for the single-page menu of the item
+// `above` it (A or C).
+void make_single_page(int index, char above);
 // Find the items A to I in the PAK directory (probe_pak each).
 void find_items();
 // The stateline a queued report is printed with: item A (or C, when the

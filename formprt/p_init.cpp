@@ -15,6 +15,7 @@
 #include "formprt/printer_config.h"
 #include "formprt/propak.h"
 #include "formprt/run_buffers.h"
+#include "formprt/single_page.h"
 #include "formprt/text.h"
 #include "lib/logon.h"
 #include "lib/paths.h"
@@ -58,5 +59,6 @@ void p_init() {
     st.printer = 1;
     st.item = 'A';
     clear_items();
+    for (int set = 0; set < SP_SETS; set++) clear_spage(set);
     find_items();
 }

@@ -34,16 +34,6 @@ constexpr const char PROGRESS_TEXT[] =
     "PRINTING COPY # OF #   ......   Hit P anytime to stop printing";
 constexpr int QUEUE_WAIT_MS = 1000;
 
-// A page printer's alignment end line names the order its pages come out
-// in; the print is made in that order.
-void page_printer_order() {
-    if (pcd.def.print_mode != MODE_PAGE || st.resuming) return;
-    const std::string& end = pcd.def.cmd[CMD_ALIGN_END];
-    char c = end.size() > 1 ? end[1] : 0;
-    bool locked = st.order_f >= 'a' && st.order_f <= 'z';
-    if (c == 'A' || c == 'I' || c == 'N') st.order_f = locked ? (char)(c - 'A' + 'a') : c;
-}
-
 // A second, or until a key is pressed.  A key typed at the keyboard ends
 // the wait and is gone; a key script's next key is kept for what follows.
 void queue_pause() {
@@ -57,6 +47,29 @@ void queue_pause() {
 }
 
 }  // namespace
+
+void page_printer_order() {
+    if (pcd.def.print_mode != MODE_PAGE || st.resuming) return;
+    const std::string& end = pcd.def.cmd[CMD_ALIGN_END];
+    char c = end.size() > 1 ? end[1] : 0;
+    bool locked = st.order_f >= 'a' && st.order_f <= 'z';
+    if (c == 'A' || c == 'I' || c == 'N') st.order_f = locked ? (char)(c - 'A' + 'a') : c;
+}
+
+void print_job_begin(const std::string& name, int first_block) {
+    // However often a printer switch or a command closes and opens the
+    // output, the print is one job: one PDF on a PDF printer.
+    dev_job_begin(name);
+    if (first_block >= 0 && first_block < pak_table.count) config_ok(first_block);
+    prtopen();
+    job_start();
+}
+
+void print_job_end() {
+    job_end();
+    if (out.open) prtclose();
+    dev_job_end();
+}
 
 void show_progress() {
     clear_row(progress.row);
@@ -99,12 +112,7 @@ void main_print(char copies) {
     char order = st.order_f;
     page_printer_order();
     propak(path, PAK_LOAD_ONLY, false, 0, 0);
-    // However often a printer switch or a command closes and opens the
-    // output, the print is one job: one PDF on a PDF printer.
-    dev_job_begin(fp.rpt_base + "-" + st.item);
-    if (pak_table.count > 0) config_ok(0);
-    prtopen();
-    job_start();
+    print_job_begin(fp.rpt_base + "-" + st.item, 0);
 
     int copy = st.resuming && st.main_copy >= '0' && st.main_copy <= '9' ? st.main_copy - '0' : 1;
     for (;;) {
@@ -117,9 +125,7 @@ void main_print(char copies) {
         copy++;
     }
 
-    job_end();
-    if (out.open) prtclose();
-    dev_job_end();
+    print_job_end();
     st.order_f = order;
     clear_redirect();
     st.infinite = false;

@@ -18,6 +18,17 @@ extern Progress progress;
 // Draw the progress line again with its last values.
 void show_progress();
 
+// A page printer's alignment end line names the order its pages come out
+// in: a print on it is made in that order (not while a run is resumed).
+void page_printer_order();
+// Begin a print job named `name`: the printer that holds the paper of
+// `first_block` (none when it is outside the table), the output opened and
+// the printer's job start sent; one job for the device however often the
+// output is closed and opened meanwhile.
+void print_job_begin(const std::string& name, int first_block);
+// The printer's job end, the output closed, the job done.
+void print_job_end();
+
 // Print the current item in `copies` copies ('1' to '9'; with infinite
 // copies on, copy after copy until the stop key).
 void main_print(char copies);

@@ -104,17 +104,28 @@ TEST(Formprt, MovingThroughTheItemsSwitchesThePrinter) {
     EXPECT_EQ(menu[4]->row(15).substr(0, 11), "   Enter: E");
 }
 
-TEST(Formprt, TheSinglePageMenuSaysPlainlyThatItIsNotThereYet) {
+TEST(Formprt, TheSinglePageMenuPrintsTheChosenPages) {
     Install inst;
-    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"b\" Enter Enter F3 \"Y\"");
+    inst.drop_pdf_printers();
+    // B and Enter open the pages of item A; B chooses the form's second
+    // page, 1 prints it once; Esc goes back to the main menu.
+    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"b\" Enter \"b\" \"1\" Esc F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const Screen* single = first_with(r, "Printing single pages");
-    ASSERT_NE(single, nullptr);
-    EXPECT_EQ(box_text(*single),
-              "INFORMATIONAL: Printing single pages is not available in this version yet.");
+    const Screen* m = first_with(r, "*** SINGLE PAGE PRINT-MENU [QEB Form] ***");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->row(4), "                  Full report: pages 1 and 2, letter, invoice");
+    EXPECT_EQ(m->row(6), "              A Form page 1: subject, neighborhood, site, improvements, market");
+    EXPECT_EQ(m->row(9), "              D Invoice");
+    EXPECT_EQ(m->row(22),
+              " Enter: _  A-D Select   RETURN Execute   ESC Exit                   ALT-H HELP");
+    EXPECT_EQ(m->cursor_row * 100 + m->cursor_col, 2208);
+    // Page 2 alone reached the dot-matrix printer, nothing the laser.
+    std::string lpt1 = inst.read("C:\\PRINTOUT\\LPT1OUT.PRN");
+    size_t n = 0;
+    for (size_t at = lpt1.find("HRS-96-0871"); at != std::string::npos; at = lpt1.find("HRS-96-0871", at + 1)) n++;
+    EXPECT_EQ(n, 1u) << lpt1;
+    EXPECT_FALSE(inst.exists("C:\\PRINTOUT\\LPT2OUT.PRN"));
     EXPECT_EQ(r.last_screen().row(23), "Loading Previous Program...");
-    // Nothing reached the printers.
-    EXPECT_FALSE(inst.exists("C:\\PRINTOUT\\LPT1OUT.PRN"));
 }
 
 TEST(Formprt, SettingsOfTheConfigurationMenu) {

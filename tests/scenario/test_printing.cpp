@@ -137,9 +137,11 @@ TEST(Printing, UnattendedRunsFromAStateline) {
     EXPECT_EQ(r.last_screen().row(23), "Loading Previous Program...");
     // Keys only (K): the menu is interactive, the key group typed first
     // (D, and ^ for Enter: the single-page menu of item C).
-    RunResult k = inst.run({"FORMPRT", "SAMPLE.704", "k~D^"}, "Enter F3 \"Y\"");
+    RunResult k = inst.run({"FORMPRT", "SAMPLE.704", "k~D^"}, "Esc F3 \"Y\"");
     ASSERT_EQ(k.exit_code, 0) << k.err;
-    EXPECT_NE(first_with(k, "Printing single pages is not available"), nullptr);
+    const Screen* single = first_with(k, "*** SINGLE PAGE PRINT-MENU [QEB Form] ***");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->row(4), "                   Client copy: pages 1 and 2 on plain paper");
 }
 
 TEST(Printing, StatelinesThatAreRefused) {
