@@ -40,6 +40,8 @@ SinglePage spage[SP_SETS];
 namespace {
 
 constexpr int ENTRY_ROW = 6;
+// The menu pages of 105 blocks, each a bit of a selection character.
+constexpr int SP_MAX_PAGES = (PAK_BLOCKS - 1) / SP_LETTERS + 1;
 // One column: letter and title; two columns: the left and the right one.
 constexpr int ONE_LETTER_COL = 14, ONE_TITLE_COL = 16, ONE_TITLE_WIDTH = 63;
 constexpr int LEFT_LETTER_COL = 2, RIGHT_LETTER_COL = 42, TWO_TITLE_WIDTH = 35;
@@ -161,7 +163,9 @@ void print_pages(SinglePage* sp, int set, char copies, const std::string& path) 
     // A resumed run goes on where the stateline says, once.
     if (st.resuming) {
         if (st.sp_copy >= '0' && st.sp_copy <= '9') copy = st.sp_copy - '0';
-        if (st.sp_block >= 0 && st.sp_block < PAK_BLOCKS) start = st.sp_block;
+        // A block the script does not have (a stateline of the main menu
+        // says 48) starts from the first.
+        if (st.sp_block >= 0 && st.sp_block < pak_table.count) start = st.sp_block;
         apply_selection(sp, st.selection);
     }
     bool stopped = false;
@@ -240,8 +244,13 @@ void apply_selection(SinglePage* sp, const std::string& text) {
     for (int b = 0; b <= sp->last_block; b++) {
         if (!sp->letter[b]) continue;
         size_t at = (size_t)(sp->letter[b] - 'A');
-        int bits = at < text.size() && text[at] >= '@' ? text[at] - '@' : 0;
-        sp->selected[b] = sp->print[b] = (bits >> (sp->shownpg[b] - 1) & 1) != 0;
+        unsigned c = at < text.size() ? (unsigned char)text[at] : '@';
+        unsigned bits = c >= '@' ? c - '@' : 0;
+        // The page is checked before it is a shift's count: GCC 12 at -O2
+        // gets the unguarded test wrong.
+        int page = sp->shownpg[b];
+        bool on = page >= 1 && page <= SP_MAX_PAGES && (bits & (1u << (page - 1))) != 0;
+        sp->selected[b] = sp->print[b] = on;
     }
 }
 
