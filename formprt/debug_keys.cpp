@@ -1,19 +1,26 @@
 // The keys of the main menu in debug mode: the PAK trace, the two test
 // flags, the three built-in colour sets, a command shell and the data
 // dump.  Heap walking has no counterpart here (the C library keeps its heap
-// to itself), so Alt-U is not one of them.
+// to itself), so Alt-U is not one of them.  The dump's first line gives
+// what stands for the segments in a flat address space: where the data and
+// the code were loaded, the stack's start and the heap's end (the break).
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "formprt/formprt.h"
 #include "formprt/items.h"
 #include "formprt/menus.h"
 #include "formprt/messages.h"
 #include "formprt/pak_load.h"
 #include "formprt/print_state.h"
+#include "formprt/page_map.h"
 #include "formprt/printer_config.h"
+#include "formprt/propak.h"
+#include "formprt/replace.h"
+#include "formprt/single_page.h"
 #include "lib/block.h"
 #include "lib/keyboard.h"
 #include "lib/keys.h"
@@ -21,6 +28,8 @@
 #include "lib/screen.h"
 #include "lib/strings.h"
 #include "platform/exec.h"
+#include "platform/video.h"
+#include "platform/sysinfo.h"
 
 namespace {
 
@@ -85,6 +94,10 @@ bool ask(const std::string& question) {
 }
 
 void dump_state(Pager* pg) {
+    SysMemory m;
+    sys_memory(&m);
+    dump(pg, fmt("\nDS:%lx  CS:%lx  SS:%lx  ES:%lx\n", m.data_start, m.code_start,
+                 (unsigned long)(uintptr_t)fp.stack_base, m.brk));
     dump(pg, fmt("\n# of printers = %d   current = %d\n", pcd.count, st.printer));
     for (int i = 1; i <= PCD_PRINTERS; i++) {
         const ConfPrinter& p = pcd.prn[i];
@@ -108,16 +121,54 @@ void dump_state(Pager* pg) {
     dump(pg, fmt("\n14 %d   %d   %d %d", d.check_char, d.left_margin, d.print_mode, d.spare));
 }
 
-void dump_pak(Pager* pg) {
+// The blocks and their commands; `substituted` shows each command as it
+// runs, its variables replaced.
+void dump_pak(Pager* pg, bool substituted) {
     for (int b = 0; b < pak_table.count; b++) {
         const PakBlock& k = pak_table.block[b];
         dump(pg, fmt("\n---------> ord %d, rep %d, pagetype %d, draft-ptype %d, final-ptype %d   %s",
                      k.order, k.repeat, k.page_type, k.draft_paper, k.final_paper,
                      k.hidden ? "HIDDEN" : k.title.c_str()));
-        for (int c = 0; c < k.count; c++)
+        for (int c = 0; c < k.count; c++) {
+            std::string cmd = k.cmd[c];
+            char result[REPLACE_SIZE];
+            if (substituted && is_substituted(cmd[0]) &&
+                replace(cmd.c_str(), result, sizeof result) == REPLACED)
+                cmd = result;
             dump(pg, fmt("\n[%d][%d] %3u.%-3u >%s", b, c, k.mask1[c], k.mask2[c],
-                         printable(k.cmd[c]).c_str()));
+                         printable(cmd).c_str()));
+        }
     }
+}
+
+// The print map of each page; a key stops it.
+void dump_maps(Pager* pg) {
+    for (int page = 1; page <= MAP_PAGES; page++) {
+        if (!print_maps.page[page]) continue;
+        dump(pg, fmt("\n---------- page[%d]\nxxx -  row scol ecol format\n", page));
+        for (int i = 0; i < map_entries(page); i++) {
+            // A key pressed stops it (a key script is not pressing one).
+            if (video.backend != VID_HEADLESS && keywaiting()) {
+                getkey();
+                return;
+            }
+            const MapEntry& e = print_maps.page[page][i];
+            dump(pg, fmt("%3d - %4d %4d %4d %d\n", i, e.row, e.scol, e.ecol, e.format));
+        }
+    }
+}
+
+void dump_spage(Pager* pg) {
+    const SinglePage& sp = spage[0];
+    dump(pg, fmt("\npage:       %d", sp.page));
+    dump(pg, fmt("\nmaxpage:    %d", sp.pages));
+    dump(pg, fmt("\nmenuend:    %c", sp.last_letter));
+    dump(pg, fmt("\nablock:     %d", sp.first_block));
+    dump(pg, fmt("\nnum_shown:  %d", sp.shown));
+    dump(pg, fmt("\nlast_block: %d\n", sp.last_block));
+    for (int b = 0; b < PAK_BLOCKS; b++)
+        dump(pg, fmt("\n%3d - shown: %c, shownpg: %d, selected: %d, block: %d", b,
+                     sp.letter[b] ? sp.letter[b] : ' ', sp.shownpg[b], sp.selected[b], sp.print[b]));
 }
 
 void dump_labels(Pager* pg) {
@@ -141,17 +192,34 @@ void data_dump() {
     page_end();
     const PrintItem& item = items[item_index(st.item)];
     if (item.path.empty()) return;
-    if (ask(fmt("Read selected pak [%s], or hit ESC to skip.", item.path.c_str()))) {
-        loadpak(item.path);
+    // A new page of the dump, after its question.
+    auto section = [&pg](const std::string& question) {
+        if (!ask(question)) return false;
         clearscreen(11);
         pg.rows = 0;
-        dump_pak(&pg);
+        return true;
+    };
+    if (section(fmt("Read selected pak [%s], or hit ESC to skip.", item.path.c_str()))) {
+        loadpak(item.path);
+        dump_pak(&pg, false);
         page_end();
     }
-    if (!pak_table.path.empty() &&
-        ask(fmt("List PAK labels for current pak [%s], or hit ESC to skip.",
-                pak_table.path.c_str()))) {
+    if (!section(fmt("Read selected pak with replace [%s], or hit ESC to exit.", item.path.c_str())))
+        return;
+    loadpak(item.path);
+    dump_pak(&pg, true);
+    page_end();
+    if (section(fmt("List PAK labels for current pak [%s], or hit ESC to skip.",
+                    pak_table.path.c_str()))) {
         dump_labels(&pg);
+        page_end();
+    }
+    if (section("Dump page[] FFIELD data, or hit ESC to skip.")) {
+        dump_maps(&pg);
+        page_end();
+    }
+    if (section("List spage[0] data, or hit ESC to skip.")) {
+        dump_spage(&pg);
         page_end();
     }
 }

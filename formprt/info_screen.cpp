@@ -1,12 +1,10 @@
 // The information screen (Alt-T): the program's versions, the PAK and
 // configuration versions it reads, memory and disk figures, the sizes of the
 // report and its addendum, and the keys of the menus.  The memory figures
-// are this system's: the heap's free bytes and its releasable top, the stack
-// still free below its limit, and the free memory of the machine.
-#include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
+// are this process's, as the platform tells them: the heap's free bytes,
+// the stack still free below its limit, the heap's free top (the largest
+// block it hands out without asking the system for more), and the memory
+// the system could still give programs.
 #include <climits>
 
 #include "formprt/formprt.h"
@@ -19,6 +17,7 @@
 #include "lib/keys.h"
 #include "lib/logon.h"
 #include "lib/screen.h"
+#include "platform/sysinfo.h"
 
 namespace {
 
@@ -26,19 +25,6 @@ constexpr const char CODE_VERSION[] = "1.6U";
 constexpr const char COMPILE_VERSION[] = "021892";
 
 unsigned clip(unsigned long long v) { return v > UINT_MAX ? UINT_MAX : (unsigned)v; }
-
-unsigned stack_free() {
-    struct rlimit r;
-    if (getrlimit(RLIMIT_STACK, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return UINT_MAX;
-    char here;
-    unsigned long used = fp.stack_base > &here ? (unsigned long)(fp.stack_base - &here) : 0;
-    return r.rlim_cur > used ? clip(r.rlim_cur - used) : 0;
-}
-
-long system_free() {
-    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? pages * size : -1;
-}
 
 int report_drive() {
     return fp.rpt_path.size() >= 2 && fp.rpt_path[1] == ':' ? fp.rpt_path[0] : 'C';
@@ -54,10 +40,12 @@ void info_screen() {
     conprint("Compile version: %s\n", COMPILE_VERSION);
     conprint("Print version: %s\nPAK/PCD files. Version numbers that will work:\n", PRINT_VERSION);
     for (const char* v : PAK_VERSIONS) conprint("\t%s", v);
-    struct mallinfo2 m = mallinfo2();
-    conprint("\nHeap: _memavl()=%u stackavail()=%u _memmax()=%u", clip(m.fordblks), stack_free(),
-             clip(m.keepcost));
-    conprint("\nFree system memory: %ld    Free disk space: %ld", system_free(),
+    SysMemory m;
+    sys_memory(&m);
+    conprint("\nHeap: _memavl()=%u stackavail()=%u _memmax()=%u", clip(m.heap_free),
+             clip(m.stack_free), clip(m.heap_top));
+    long long system_free = m.system_free > LONG_MAX ? LONG_MAX : m.system_free;
+    conprint("\nFree system memory: %ld    Free disk space: %ld", (long)system_free,
              freespace(report_drive()));
     conprint("\nreport_filesize: %ld        reportaw_filesize: %ld", fp.rpt_size, fp.add_size);
     if (st.debug) {

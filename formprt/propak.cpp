@@ -196,6 +196,8 @@ void queue_item(const std::string& path, bool show, int row, int col) {
 
 }  // namespace
 
+bool is_substituted(char type) { return type && std::strchr(SUBSTITUTED, type); }
+
 bool skip_by_modifiers() {
     if (st.block < 0 || st.block >= pak_table.count) return false;
     const PakBlock& b = pak_table.block[st.block];
@@ -296,7 +298,7 @@ int propak(const std::string& path, int mode, bool show, int row, int col) {
                 const std::string& cmd = pak_table.block[st.block].cmd[st.command];
                 if (st.trace) warning("PAK TRACE %d %d >%s", st.block, st.command, cmd.c_str());
                 std::string use = cmd;
-                if (std::strchr(SUBSTITUTED, cmd[0])) {
+                if (is_substituted(cmd[0])) {
                     char result[REPLACE_SIZE];
                     int how = replace(cmd.c_str(), result, sizeof result);
                     if (how == REPLACE_FAILED) continue;

@@ -29,6 +29,9 @@ extern PakRun run;
 // n >= 1 runs block n - 1 of it.  With `show` each block's title is shown
 // at (row, col).  Returns 0 (doprint looks at the stop flag).
 int propak(const std::string& path, int mode, bool show, int row, int col);
+// Whether commands of this type have their variables substituted before
+// they run (B D E I J K O S W Z {).
+bool is_substituted(char type);
 // Continue after the label `name` (in any block); a missing label is a
 // run-time error of the script at `path`.
 void find_label(const std::string& name, const std::string& path);

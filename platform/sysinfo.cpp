@@ -59,6 +59,7 @@ constexpr int STAT_STARTSTACK = 28;
 void sys_memory(SysMemory* out) {
     struct mallinfo2 mi = mallinfo2();
     out->heap_free = (unsigned long)mi.fordblks;
+    out->heap_top = (unsigned long)mi.keepcost;
     out->system_free = mem_available();
 
     // The stack grows down from its start; the limit bounds its whole size.

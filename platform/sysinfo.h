@@ -5,6 +5,7 @@
 
 struct SysMemory {
     unsigned long heap_free;    // bytes free inside the heap the allocator holds
+    unsigned long heap_top;     // the free top of that heap: the block it gives without growing
     unsigned long stack_free;   // bytes the stack can still grow by
     unsigned long brk;          // the current end of the data segment (the break)
     long long system_free;      // bytes the system could give programs (MemAvailable)

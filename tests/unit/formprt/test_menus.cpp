@@ -246,6 +246,54 @@ TEST_F(Menus, DebugModeAndItsKeys) {
     EXPECT_TRUE(st.trace);
 }
 
+TEST_F(Menus, ChoosingPrinterTwoInTheConfigurationMenuLocksTheConfiguration) {
+    install_paks();
+    p_init();
+    long beeps = con_beep_count();
+    // P, a printer that is not configured (beeps), then printer 2.
+    kbd_feed_script("\"s\" \"p\" \"9\" \"2\"");
+    until_keys_out([] { main_menu(); });
+    EXPECT_EQ(con_beep_count() - beeps, 1);
+    EXPECT_EQ(st.printer, 2);
+    EXPECT_FALSE(st.config_check);
+    EXPECT_EQ(pcd.def.location, pcd.prn[2].location);
+    EXPECT_EQ(row(10).substr(24, 13), "Config LOCKED");
+    EXPECT_EQ(row(5), "     2 PDF (C:\\PRINTOUT) / Disk file / Plain paper");
+    EXPECT_EQ(vid_cell(5, 5)[1], colour_attr(5));
+    // Back in the main menu every item prints on it.
+    clearkeys();
+    kbd_feed_script("Esc Down");
+    menu_until_keys_out();
+    EXPECT_EQ(row(3).substr(24, 13), "Config LOCKED");
+    EXPECT_EQ(row(14), "          Press RETURN to process selected PAK.");
+    EXPECT_EQ(st.printer, 2);
+}
+
+TEST_F(Menus, TheDataDumpListsSubstitutedCommandsMapsAndTheSinglePageState) {
+    install_paks();
+    pak_file("704-A.PAK", "V 110787\nT Dump\nT Page\nN 1 1 1 1 1\nE &DATPATH&X.TXT y\n*\n");
+    p_init();
+    st.debug = true;
+    // Two pages of settings; the script as read skipped; with replace.
+    kbd_feed_script("Ctrl-D Enter Enter Esc Enter");
+    menu_until_keys_out();
+    EXPECT_NE(vid_text_screen().find("[0][0]   0.0   >EC:\\DATA\\X.TXT y"), std::string::npos)
+        << vid_text_screen();
+    // Then the labels skipped and the print maps.
+    clearkeys();
+    kbd_feed_script("Ctrl-D Enter Enter Esc Enter Enter Esc Enter");
+    menu_until_keys_out();
+    EXPECT_NE(vid_text_screen().find("---------- page[1]"), std::string::npos) << vid_text_screen();
+    EXPECT_NE(vid_text_screen().find("xxx -  row scol ecol format"), std::string::npos);
+    // The single-page state of item A's pages.
+    clearkeys();
+    kbd_feed_script("Ctrl-D Enter Enter Esc Enter Enter Esc Esc Enter");
+    menu_until_keys_out();
+    EXPECT_NE(vid_text_screen().find("num_shown:  0"), std::string::npos) << vid_text_screen();
+    EXPECT_NE(vid_text_screen().find("  0 - shown:  , shownpg: 0, selected: 0, block: 0"),
+              std::string::npos);
+}
+
 TEST(DefaultStatelines, NameItemAOrCAndFitTheStatelinesGroups) {
     for (bool c : {false, true}) {
         std::string s = default_stateline(c);
