@@ -68,12 +68,7 @@ keys F3
 wait_for "Do you want to stop. Y/N <Y> _"
 text y
 wait_for "A-1-2 "
-keys F3
-wait_for "Are you sure"
-text y
-wait_for "**** REPORTS ****"
-keys F3
-rc=$(wait_exit)
+rc=$(leave_forment)
 [ "$rc" = 0 ] || fail "kwell ended with $rc"
 
 # Exactly the second page, twice: no first page, letter or invoice.
