@@ -191,6 +191,10 @@ void print_pages(SinglePage* sp, int set, char copies, const std::string& path) 
     st.infinite = false;
 }
 
+// A menu page's bit in a selection character.  The page is checked before
+// it is a shift's count: GCC 12 at -O2 got the unchecked test wrong.
+unsigned page_bit(int page) { return page >= 1 && page <= SP_MAX_PAGES ? 1u << (page - 1) : 0; }
+
 }  // namespace
 
 void clear_spage(int set) { spage[set] = SinglePage(); }
@@ -236,7 +240,7 @@ std::string selection_text(const SinglePage& sp) {
     std::string s(SP_LETTERS, '@');
     for (int b = 0; b <= sp.last_block; b++)
         if (sp.letter[b] && sp.selected[b])
-            s[sp.letter[b] - 'A'] = (char)(s[sp.letter[b] - 'A'] | 1 << (sp.shownpg[b] - 1));
+            s[sp.letter[b] - 'A'] = (char)(s[sp.letter[b] - 'A'] | page_bit(sp.shownpg[b]));
     return s;
 }
 
@@ -246,11 +250,7 @@ void apply_selection(SinglePage* sp, const std::string& text) {
         size_t at = (size_t)(sp->letter[b] - 'A');
         unsigned c = at < text.size() ? (unsigned char)text[at] : '@';
         unsigned bits = c >= '@' ? c - '@' : 0;
-        // The page is checked before it is a shift's count: GCC 12 at -O2
-        // gets the unguarded test wrong.
-        int page = sp->shownpg[b];
-        bool on = page >= 1 && page <= SP_MAX_PAGES && (bits & (1u << (page - 1))) != 0;
-        sp->selected[b] = sp->print[b] = on;
+        sp->selected[b] = sp->print[b] = (bits & page_bit(sp->shownpg[b])) != 0;
     }
 }
 
