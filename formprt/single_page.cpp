@@ -42,8 +42,9 @@ namespace {
 constexpr int ENTRY_ROW = 6;
 // The menu pages of 105 blocks, each a bit of a selection character.
 constexpr int SP_MAX_PAGES = (PAK_BLOCKS - 1) / SP_LETTERS + 1;
-// One column: letter and title; two columns: the left and the right one.
-constexpr int ONE_LETTER_COL = 14, ONE_TITLE_COL = 16, ONE_TITLE_WIDTH = 63;
+// One column: its letter (the title two columns on); two columns: the
+// left and the right one.
+constexpr int ONE_LETTER_COL = 14, ONE_TITLE_WIDTH = 63;
 constexpr int LEFT_LETTER_COL = 2, RIGHT_LETTER_COL = 42, TWO_TITLE_WIDTH = 35;
 constexpr int ONE_COLUMN_MAX = 14;
 constexpr int COUNTS_ROW = 19, PAGES_COL = 19, SELECTED_COL = 44;
