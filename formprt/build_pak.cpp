@@ -242,6 +242,17 @@ void update_items(int target, int set, const std::string& title, const std::stri
     if (target == 3 && !items[3].exists) make_single_page(3, 'C');
 }
 
+// Whether the file at `path` holds exactly `text`.
+bool holds(const std::string& path, const std::string& text) {
+    int err = 0;
+    FILE* f = dos_fopen(path.c_str(), "rb", &err);
+    if (!f) return false;
+    std::string got(text.size() + 1, '\0');
+    size_t n = std::fread(got.data(), 1, got.size(), f);
+    std::fclose(f);
+    return n == text.size() && got.compare(0, n, text) == 0;
+}
+
 }  // namespace
 
 std::string custom_title(const DosDate& date, const std::string& title) {
@@ -279,7 +290,10 @@ int save_custom_pak(const std::string& path, const std::string& text) {
         dos_save_abort(&s);
         return DOSERR_WRITE_FAULT;
     }
-    return dos_save_commit(&s);
+    err = dos_save_commit(&s);
+    // Only the folder's commit failed: the new file is in its place.
+    if (err && holds(path, text)) return 0;
+    return err;
 }
 
 void build_a_pak(int set) {

@@ -247,7 +247,7 @@ TEST_F(BuildPak, ASaveThatFailsAtAnyStepKeepsTheOldFile) {
     ASSERT_EQ(save_custom_pak("C:\\PAK\\704-F.PAK", "V 071387\r\n"), 0);
     size_t steps = fault_plan.trace.size();
     ASSERT_GE(steps, 4u);
-    for (size_t n = 0; n + 1 < steps; n++) {  // the last step commits the folder
+    for (size_t n = 0; n + 1 < steps; n++) {
         fault_plan.fail_call((int)n, ENOSPC);
         kbd_feed_script("Ctrl-E \"y\" \"x\" Enter \"y\" Enter");
         build_a_pak(0);
@@ -257,6 +257,12 @@ TEST_F(BuildPak, ASaveThatFailsAtAnyStepKeepsTheOldFile) {
             << n;
         EXPECT_FALSE(items[4].exists) << n;
     }
+    // The last step commits the folder: the new file is in place by then.
+    fault_plan.fail_call((int)steps - 1, EIO);
+    kbd_feed_script("Ctrl-E \"y\" \"x\" Enter \"y\"");
+    build_a_pak(0);
+    EXPECT_EQ(drive.read("PAK/704-E.PAK").substr(0, 8), "V 071387");
+    EXPECT_TRUE(items[4].exists);
 }
 
 }  // namespace
