@@ -74,8 +74,10 @@ int save_report_retrying(bool keep_backup) {
     const char* p = report_path();
     if (!p) return 1;
     std::snprintf(path, sizeof path, "%s", p);
-    while (saverpt(path, b ? backup : nullptr) != 0)
+    for (int r; (r = saverpt(path, b ? backup : nullptr)) != 0;) {
         if (!retry_after_error(path)) return 1;
+        if (r == 2) b = nullptr;  // the backup is made already
+    }
     fe.hold_autosave = 0;
     return 0;
 }

@@ -262,7 +262,8 @@ int saverpt(const char* path, const char* backup) {
         dos_save_abort(&save);
         return 1;
     }
-    return dos_save_commit(&save) == DOS_OK ? 0 : 1;
+    if (dos_save_commit(&save) == DOS_OK) return 0;
+    return save.placed ? 2 : 1;
 }
 
 int claimrpt(const char* path, const char* backup) {

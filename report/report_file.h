@@ -69,7 +69,10 @@ extern ReportFile rpt;
 void makehdr();
 int loadrpt(const char* path);  // 0 ok, 1 failure
 // 0 ok (or abandoned), 1 failure.  With `backup`, the previous file becomes
-// the backup once the new report is in place (see dos_save_commit).
+// the backup once the new report is in place (see dos_save_commit).  2: a
+// failure after the new report took its place (and the previous one the
+// backup's): only the folder could not be committed.  Saving it again must
+// then make no backup, or the previous report would be pushed out of it.
 int saverpt(const char* path, const char* backup = nullptr);
 // Claim the report for this program while it has it open (see dos_claim)
 // and remove what saves cut short by a crash left of it and of its backup
