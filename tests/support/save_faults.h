@@ -45,6 +45,12 @@
 #include "platform/video.h"
 #include "tests/support/fault_seam.h"
 
+namespace save_faults {
+// Every regular file under the disk's folders (hidden ones too), by "root
+// index:relative path", with its bytes.
+using Snapshot = std::map<std::string, std::string>;
+}  // namespace save_faults
+
 struct SavePath {
     std::string name = {};
     // Puts the program's state in memory for a save of version `v` (0 the
@@ -54,12 +60,15 @@ struct SavePath {
     // The save as the user starts it.  Waits for keys are answered by the
     // driver (`answer`, then `retry`).
     std::function<void()> save = {};
-    // The text on the screen that tells the user a save failed.
-    std::string told = {};
+    // Texts on the screen that tell the user a save failed: one of them.
+    std::vector<std::string> told = {};
     // Keys given at every wait after a failure: give up.
     std::string answer = "\"A\"";
     // Keys that try again ("" when the path offers no retry).
     std::string retry = {};
+    // Waits that take other keys than `answer` (a box that only Enter
+    // closes): the text their screen shows, and the keys.
+    std::vector<std::pair<std::string, std::string>> answers_for = {};
     // Files (as the snapshot names them) that may stay old without a word:
     // a backup that could not be refreshed leaves the old one.
     std::set<std::string> may_stay_old = {};
@@ -70,15 +79,15 @@ struct SavePath {
     // After a kill, what the next program does first (claiming the report
     // clears the copies a crash left); then nothing else may be left.
     std::function<void()> recover = {};
+    // What the files must agree on whatever happened (a report queued has
+    // its queue settings; a file moved is in one of its places): "" when
+    // they do, else what is wrong.
+    std::function<std::string(const save_faults::Snapshot&)> agree = {};
 };
 
 namespace save_faults {
 
 namespace fs = std::filesystem;
-
-// Every regular file under the disk's folders (hidden ones too), by "root
-// index:relative path", with its bytes.
-using Snapshot = std::map<std::string, std::string>;
 
 inline std::string read_all(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -174,6 +183,7 @@ inline bool all_new(const Snapshot& now, const Snapshot& fresh, const std::set<s
 // --- running a save, answering what it asks ----------------------------------
 struct Waits {
     std::string answer;  // keys fed at each wait
+    const std::vector<std::pair<std::string, std::string>>* answers_for = nullptr;
     std::string screens; // the screen at each wait, and at the end
     int count = 0;
 };
@@ -182,8 +192,12 @@ constexpr int MAX_WAITS = 12;
 struct SaveStuck {};
 
 inline void answer_wait(const char*) {
-    waits.screens += vid_text_screen();
+    std::string screen = vid_text_screen();
+    waits.screens += screen;
     if (++waits.count > MAX_WAITS) throw SaveStuck{};
+    if (waits.answers_for)
+        for (const auto& [text, keys] : *waits.answers_for)
+            if (screen.find(text) != std::string::npos) return kbd_feed_script(keys);
     kbd_feed_script(waits.answer);
 }
 
@@ -192,7 +206,7 @@ inline std::string run_save(const SavePath& row, int v, const std::string& answe
     kbd_clear();
     clearkeys();
     kbd_set_stop_handler(answer_wait);
-    waits = Waits{answer, "", 0};
+    waits = Waits{answer, &row.answers_for, "", 0};
     row.ready(v);
     try {
         row.save();
@@ -203,6 +217,16 @@ inline std::string run_save(const SavePath& row, int v, const std::string& answe
     kbd_clear();
     clearkeys();
     return waits.screens;
+}
+
+inline bool tells(const std::string& screens, const std::vector<std::string>& told) {
+    for (const std::string& t : told)
+        if (screens.find(t) != std::string::npos) return true;
+    return false;
+}
+
+inline std::string disagreement(const SavePath& row, const Snapshot& now) {
+    return row.agree ? row.agree(now) : "";
 }
 
 inline const char* step_name(DosStep s) {
@@ -232,7 +256,9 @@ inline int check_faults(const std::vector<std::filesystem::path>& roots, const S
     const std::vector<DosStep> steps = fault_plan.trace;
     const Snapshot fresh = snapshot(roots);
     EXPECT_NE(fresh, old) << "the save changed nothing";
-    EXPECT_EQ(shown.find(row.told), std::string::npos) << "a save that did not fail told of a failure";
+    EXPECT_FALSE(tells(shown, row.told)) << "a save that did not fail told of a failure";
+    EXPECT_EQ(disagreement(row, old), "") << "before the save";
+    EXPECT_EQ(disagreement(row, fresh), "") << "after the save";
     EXPECT_FALSE(steps.empty()) << "the save asked the file layer for no step";
     const Versions either = versions_of({old, fresh});
 
@@ -251,10 +277,11 @@ inline int check_faults(const std::vector<std::filesystem::path>& roots, const S
                 cases++;
                 Snapshot now = snapshot(roots);
                 EXPECT_TRUE(whole(now, either));
+                EXPECT_EQ(disagreement(row, now), "");
                 if (again) {
                     EXPECT_TRUE(all_new(now, fresh, row.may_stay_old)) << "the retry did not save";
                 } else if (!all_new(now, fresh, row.may_stay_old)) {
-                    EXPECT_NE(shown.find(row.told), std::string::npos)
+                    EXPECT_TRUE(tells(shown, row.told))
                         << "the user was not told; the screen:\n"
                         << shown.substr(shown.size() > 2100 ? shown.size() - 2100 : 0);
                 }
@@ -316,7 +343,7 @@ inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
         if (pid == 0) {
             close(ready[0]);
             kbd_set_stop_handler(answer_wait);
-            waits = Waits{row.answer, "", 0};
+            waits = Waits{row.answer, &row.answers_for, "", 0};
             try {
                 if (!row.repeats) {
                     if (write(ready[1], "r", 1) != 1) _exit(1);
@@ -348,6 +375,7 @@ inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
         Snapshot now = snapshot(roots);
         std::vector<std::string> leftovers;
         EXPECT_TRUE(whole(now, versions, &leftovers));
+        EXPECT_EQ(disagreement(row, now), "");
         bool is_state = false;
         for (const Snapshot& s : states) is_state = is_state || s == now;
         if (!leftovers.empty() || !is_state) count.cut++;

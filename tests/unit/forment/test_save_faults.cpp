@@ -53,7 +53,7 @@ class FormentSaves : public AddendumTest {
         rows.push_back({.name = "the report with its backup",
                         .ready = report_version,
                         .save = [] { save_report_retrying(true); },
-                        .told = "Error writing C:\\DATA\\TEST.704",
+                        .told = {"Error writing C:\\DATA\\TEST.704"},
                         .retry = "\"R\"",
                         .may_stay_old = {"0:DATA/TEST.70K"},
                         .recover = [] {
@@ -64,31 +64,31 @@ class FormentSaves : public AddendumTest {
         rows.push_back({.name = "the addendum",
                         .ready = [](int v) { addendum_version(v); },
                         .save = [] { write_addendum(); },
-                        .told = "Error writing C:\\ADDEND\\TEST.70A",
+                        .told = {"Error writing C:\\ADDEND\\TEST.70A"},
                         .retry = "\"R\""});
         rows.push_back({.name = "the addendum emptied",
                         .ready = [](int v) { addendum_version(v, true); },
                         .save = [] { write_addendum(); },
-                        .told = "Error writing C:\\ADDEND\\TEST.70A",
+                        .told = {"Error writing C:\\ADDEND\\TEST.70A"},
                         .retry = "\"R\""});
         static DocStrings doc;
         rows.push_back({.name = "a document replaced",
                         .ready = [](int v) { doc = {v ? "new text" : "old text", "second field"}; },
                         .save = [] { write_doc(DOCS_FILE, doc, 2); },
-                        .told = "write_doc - ERROR"});
+                        .told = {"write_doc - ERROR"}});
         rows.push_back({.name = "a scrap added",
                         .ready = [](int) {},
                         .save = [] { write_doc(SCRAPS, {"a scrap"}, 0); },
-                        .told = "write_doc - ERROR",
+                        .told = {"write_doc - ERROR"},
                         .repeats = false});
         rows.push_back({.name = "a documents file renumbered",
                         .ready = [](int) {},
                         .save = [] { renumber_docs(DOCS_FILE); },
-                        .told = "Renumbering, Error"});
+                        .told = {"Renumbering, Error"}});
         rows.push_back({.name = "a documents file alphabetized",
                         .ready = [](int) {},
                         .save = [] { alphabetize_docs(DOCS_FILE); },
-                        .told = "Alphabetizing, Error"});
+                        .told = {"Alphabetizing, Error"}});
         static std::string block;
         rows.push_back({.name = "a block file written",
                         .ready =
@@ -97,11 +97,11 @@ class FormentSaves : public AddendumTest {
                                 kbd_feed_script("\"BLK\" Enter");
                             },
                         .save = [] { write_block_file(block); },
-                        .told = "Error writing C:\\DOCS\\BLK.70D"});
+                        .told = {"Error writing C:\\DOCS\\BLK.70D"}});
         rows.push_back({.name = "a block file deleted",
                         .ready = [](int) { kbd_feed_script("\"OLD\" Enter"); },
                         .save = [] { delete_block_file(); },
-                        .told = "Error deleting C:\\DOCS\\OLD.70D",
+                        .told = {"Error deleting C:\\DOCS\\OLD.70D"},
                         .repeats = false});
         return rows;
     }
