@@ -79,10 +79,10 @@ struct SavePath {
     // After a kill, what the next program does first (claiming the report
     // clears the copies a crash left); then nothing else may be left.
     std::function<void()> recover = {};
-    // What the files must agree on whatever happened (a report queued has
-    // its queue settings; a file moved is in one of its places): "" when
-    // they do, else what is wrong.
-    std::function<std::string(const save_faults::Snapshot&)> agree = {};
+    // What the files must agree on after a failure, or (`killed`) after a
+    // kill (a report queued has its queue settings; a file moved is in one
+    // of its places): "" when they do, else what is wrong.
+    std::function<std::string(const save_faults::Snapshot&, bool killed)> agree = {};
 };
 
 namespace save_faults {
@@ -225,8 +225,8 @@ inline bool tells(const std::string& screens, const std::vector<std::string>& to
     return false;
 }
 
-inline std::string disagreement(const SavePath& row, const Snapshot& now) {
-    return row.agree ? row.agree(now) : "";
+inline std::string disagreement(const SavePath& row, const Snapshot& now, bool killed = false) {
+    return row.agree ? row.agree(now, killed) : "";
 }
 
 inline const char* step_name(DosStep s) {
@@ -375,7 +375,7 @@ inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
         Snapshot now = snapshot(roots);
         std::vector<std::string> leftovers;
         EXPECT_TRUE(whole(now, versions, &leftovers));
-        EXPECT_EQ(disagreement(row, now), "");
+        EXPECT_EQ(disagreement(row, now, true), "");
         bool is_state = false;
         for (const Snapshot& s : states) is_state = is_state || s == now;
         if (!leftovers.empty() || !is_state) count.cut++;

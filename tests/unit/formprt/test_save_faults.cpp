@@ -54,7 +54,7 @@ class FormprtSaves : public PrintTest {
                         .repeats = false,
                         // A report in the queue has the settings it is to be
                         // printed with.
-                        .agree = [](const save_faults::Snapshot& s) -> std::string {
+                        .agree = [](const save_faults::Snapshot& s, bool) -> std::string {
                             auto q = s.find("0:DATA/PRINT.70Q"), r = s.find("0:DATA/TEST.704");
                             if (q == s.end() || q->second.find("TEST.704\r\n") == std::string::npos)
                                 return "";
