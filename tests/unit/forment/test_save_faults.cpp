@@ -47,6 +47,12 @@ class FormentSaves : public AddendumTest {
         if (!emptied || v == 0) set_section(1, {{v ? "the new comments" : "the old comments"}});
     }
 
+    // What FORMENT does first when it starts on the report again.
+    static void next_start() {
+        claim_report();
+        releaserpt();
+    }
+
     // The rows of FORMENT's save paths, with the files each finds on disk.
     std::vector<SavePath> table() {
         std::vector<SavePath> rows;
@@ -56,21 +62,19 @@ class FormentSaves : public AddendumTest {
                         .told = {"Error writing C:\\DATA\\TEST.704"},
                         .retry = "\"R\"",
                         .may_stay_old = {"0:DATA/TEST.70K"},
-                        .recover = [] {
-                            std::string path = report_path(), backup = backup_path();
-                            EXPECT_EQ(claimrpt(path.c_str(), backup.c_str()), 0);
-                            releaserpt();
-                        }});
+                        .recover = next_start});
         rows.push_back({.name = "the addendum",
                         .ready = [](int v) { addendum_version(v); },
                         .save = [] { write_addendum(); },
                         .told = {"Error writing C:\\ADDEND\\TEST.70A"},
-                        .retry = "\"R\""});
+                        .retry = "\"R\"",
+                        .recover = next_start});
         rows.push_back({.name = "the addendum emptied",
                         .ready = [](int v) { addendum_version(v, true); },
                         .save = [] { write_addendum(); },
                         .told = {"Error writing C:\\ADDEND\\TEST.70A"},
-                        .retry = "\"R\""});
+                        .retry = "\"R\"",
+                        .recover = next_start});
         static DocStrings doc;
         rows.push_back({.name = "a document replaced",
                         .ready = [](int v) { doc = {v ? "new text" : "old text", "second field"}; },

@@ -1,6 +1,7 @@
 // Every file the report desk writes, against a failing disk and against
 // being killed while it writes (tests/support/save_faults.h): a report
-// copied with its side files, a report moved to the archive on its own
+// copied with its side files, a new report made from the defaults, a
+// report moved to the archive on its own
 // drive (renames) and on another drive (copies, then deletes).
 #include <iostream>
 
@@ -63,6 +64,16 @@ class DeskSaves : public DeskTest {
                             },
                         .told = {"Cannot copy"},
                         .repeats = false});
+        rows.push_back({.name = "a new report from the defaults",
+                        .ready = [](int) {},
+                        .save =
+                            [] {
+                                std::string why;
+                                bool from_defaults;
+                                shown(new_report("NEW.704", &from_defaults, &why), why);
+                            },
+                        .told = {"Cannot copy"},
+                        .repeats = false});
         for (const char* drive : {"0:", "D:"}) {
             std::string where = drive[0] == 'D' ? "1:" : "0:";
             rows.push_back({.name = std::string("a report archived on drive ") + drive,
@@ -85,6 +96,8 @@ class DeskSaves : public DeskTest {
         drive.write("DATA/SAMPLE.704", sample_report());
         for (size_t i = 1; i < SIDES.size(); i++) drive.write(SIDES[i], "side file " + SIDES[i]);
         drive.write("DATA/OTHER.704", "another report");
+        drive.write("DEFAULT/DEFAULTS.704", sample_report());
+        drive.write("DEFAULT/DEFAULTS.70A", "the defaults' addendum");
     }
     std::vector<std::filesystem::path> disk() const { return {drive.root, other.root}; }
 };
