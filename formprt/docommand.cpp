@@ -99,11 +99,12 @@ void append_line(const std::string& value) {
         return;
     }
     bytes += text + LINE_END;
-    err = std::fwrite(bytes.data(), 1, bytes.size(), save.f) == bytes.size() ? DOS_OK : DOSERR_WRITE_FAULT;
-    if (err)
-        dos_save_abort(&save);
-    else
+    if (std::fwrite(bytes.data(), 1, bytes.size(), save.f) == bytes.size()) {
         err = dos_save_commit(&save);
+    } else {
+        dos_save_abort(&save);
+        err = DOSERR_WRITE_FAULT;
+    }
     dos_unclaim(&claim);
     if (err) warning("docommand() write error [%s]", name.c_str());
 }

@@ -17,10 +17,13 @@
 //                   file is then one of the versions the saves write,
 //                   whole, read back byte for byte.
 //
-// A new save path is a new row: lay out its files in the test's fixture,
-// fill in `ready` and `save`, name the folders it writes in and the text
-// that tells of a failure.  The programs link the file layer's fault seam
-// of tests/support/fault_seam.cpp in their unit test programs.
+// Each program has its table in its unit tests (tests/unit/forment,
+// formprt, picker: test_save_faults.cpp), run whole by check_fault_table and
+// check_crash_table; `make fuzz` runs the kills CRASH_TRIALS times each.  A
+// new save path is a new row there: its files laid out in the fixture's
+// lay_out, `ready` and `save`, the texts that tell of a failure, and where
+// needed what the files must agree on.  The unit test programs link the file
+// layer's fault seam (tests/support/fault_seam.cpp) in place of the inert one.
 #pragma once
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -33,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -150,9 +154,9 @@ inline ::testing::AssertionResult whole(const Snapshot& now, const Versions& v,
         std::optional<std::string> got =
             it == now.end() ? std::nullopt : std::optional<std::string>(it->second);
         if (!allowed.count(got))
-            wrong += " " + key + (got ? " is neither version (" + std::to_string(got->size()) +
-                                            " bytes)"
-                                      : " is missing");
+            wrong += " " + key +
+                     (got ? " is neither version (" + std::to_string(got->size()) + " bytes)"
+                          : " is missing");
     }
     for (const auto& kv : now)
         if (!v.count(kv.first)) {
@@ -167,7 +171,8 @@ inline ::testing::AssertionResult whole(const Snapshot& now, const Versions& v,
 
 // Whether `now` holds the new version of every file but those allowed to
 // stay old.
-inline bool all_new(const Snapshot& now, const Snapshot& fresh, const std::set<std::string>& may_stay_old) {
+inline bool all_new(const Snapshot& now, const Snapshot& fresh,
+                    const std::set<std::string>& may_stay_old) {
     std::set<std::string> keys;
     for (const auto& kv : now) keys.insert(kv.first);
     for (const auto& kv : fresh) keys.insert(kv.first);
@@ -184,7 +189,7 @@ inline bool all_new(const Snapshot& now, const Snapshot& fresh, const std::set<s
 struct Waits {
     std::string answer;  // keys fed at each wait
     const std::vector<std::pair<std::string, std::string>>* answers_for = nullptr;
-    std::string screens; // the screen at each wait, and at the end
+    std::string screens;  // the screen at each wait, and at the end
     int count = 0;
 };
 inline Waits waits;
@@ -231,14 +236,22 @@ inline std::string disagreement(const SavePath& row, const Snapshot& now, bool k
 
 inline const char* step_name(DosStep s) {
     switch (s) {
-        case DosStep::create: return "create";
-        case DosStep::write: return "write";
-        case DosStep::sync: return "sync";
-        case DosStep::close: return "close";
-        case DosStep::link: return "link";
-        case DosStep::rename: return "rename";
-        case DosStep::dirsync: return "folder commit";
-        case DosStep::remove: return "delete";
+        case DosStep::create:
+            return "create";
+        case DosStep::write:
+            return "write";
+        case DosStep::sync:
+            return "sync";
+        case DosStep::close:
+            return "close";
+        case DosStep::link:
+            return "link";
+        case DosStep::rename:
+            return "rename";
+        case DosStep::dirsync:
+            return "folder commit";
+        case DosStep::remove:
+            return "delete";
     }
     return "?";
 }
@@ -265,8 +278,8 @@ inline int check_faults(const std::vector<std::filesystem::path>& roots, const S
     int cases = 0;
     for (int err : {ENOSPC, EIO}) {
         for (size_t i = 0; i < steps.size(); i++) {
-            SCOPED_TRACE("step " + std::to_string(i) + " (" + step_name(steps[i]) + ") fails with " +
-                         (err == ENOSPC ? "ENOSPC" : "EIO"));
+            SCOPED_TRACE("step " + std::to_string(i) + " (" + step_name(steps[i]) +
+                         ") fails with " + (err == ENOSPC ? "ENOSPC" : "EIO"));
             for (bool again : {false, true}) {
                 if (again && row.retry.empty()) continue;
                 SCOPED_TRACE(again ? "tried again" : "given up");
@@ -306,8 +319,8 @@ struct CrashCount {
 };
 
 // The old files must be on disk.  Returns how the trials went.
-inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots, const SavePath& row,
-                                int trials) {
+inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
+                                const SavePath& row, int trials) {
     using namespace save_faults;
     SCOPED_TRACE(row.name + " killed");
     CrashCount count;
@@ -390,4 +403,31 @@ inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
     }
     restore(roots, states[0]);
     return count;
+}
+
+// A program's whole table through both drivers, with what ran said on the
+// test's output.
+inline void check_fault_table(const std::string& program,
+                              const std::vector<std::filesystem::path>& roots,
+                              const std::vector<SavePath>& rows) {
+    int cases = 0;
+    for (const SavePath& row : rows) cases += check_faults(roots, row);
+    std::cout << "[ faults   ] " << program << ": " << cases << " failures injected\n";
+}
+
+inline void check_crash_table(const std::string& program,
+                              const std::vector<std::filesystem::path>& roots,
+                              const std::vector<SavePath>& rows) {
+    int trials = crash_trials(25), all = 0;
+    for (const SavePath& row : rows) {
+        CrashCount c = check_crashes(roots, row, trials);
+        all += c.trials;
+        std::cout << "[ crashes  ] " << row.name << ": " << c.trials << " kills, " << c.cut
+                  << " inside a save\n";
+        // The kills land inside saves, not only between them.
+        if (trials >= 20 && c.steps > 1) {
+            EXPECT_GT(c.cut, 0) << row.name << ": no kill landed inside a save";
+        }
+    }
+    std::cout << "[ crashes  ] " << program << ": " << all << " kills\n";
 }

@@ -3,8 +3,6 @@
 // backup, the addendum (written and, with no text of its own, deleted),
 // documents, scraps, a documents file renumbered and alphabetized, block
 // files written and deleted.
-#include <iostream>
-
 #include "forment/block_files.h"
 #include "forment/docs_file.h"
 #include "forment/report_io.h"
@@ -77,7 +75,10 @@ class FormentSaves : public AddendumTest {
                         .recover = next_start});
         static DocStrings doc;
         rows.push_back({.name = "a document replaced",
-                        .ready = [](int v) { doc = {v ? "new text" : "old text", "second field"}; },
+                        .ready =
+                            [](int v) {
+                                doc = {v ? "new text" : "old text", "second field"};
+                            },
                         .save = [] { write_doc(DOCS_FILE, doc, 2); },
                         .told = {"write_doc - ERROR"}});
         rows.push_back({.name = "a scrap added",
@@ -117,8 +118,10 @@ class FormentSaves : public AddendumTest {
         drive.write("DATA/TEST.70K", "the backup before");
         addendum_version(0);
         ASSERT_EQ(write_addendum(), 0);
-        drive.write("DOCS/B-2-13.70D", doc_bytes({{"zebra", "one"}, {"old text", "second field"},
-                                                  {"", ""}, {"apple", "three"}}));
+        drive.write(
+            "DOCS/B-2-13.70D",
+            doc_bytes(
+                {{"zebra", "one"}, {"old text", "second field"}, {"", ""}, {"apple", "three"}}));
         drive.write("DOCS/SCRAPS.70D", doc_bytes({{"the first scrap"}}));
         drive.write("DOCS/BLK.70D", doc_bytes({{"the old block"}}));
         drive.write("DOCS/OLD.70D", doc_bytes({{"a block to delete"}}));
@@ -128,25 +131,12 @@ class FormentSaves : public AddendumTest {
 
 TEST_F(FormentSaves, EveryStepOfEverySaveFailingInTurnLosesNothingAndTellsTheUser) {
     lay_out();
-    int cases = 0;
-    for (const SavePath& row : table()) cases += check_faults(disk(), row);
-    std::cout << "[ faults   ] FORMENT: " << cases << " failures injected\n";
+    check_fault_table("FORMENT", disk(), table());
 }
 
 TEST_F(FormentSaves, KilledAtRandomMomentsOfSavingEveryFileIsWhole) {
     lay_out();
-    int trials = crash_trials(25), all = 0;
-    for (const SavePath& row : table()) {
-        CrashCount c = check_crashes(disk(), row, trials);
-        all += c.trials;
-        std::cout << "[ crashes  ] " << row.name << ": " << c.trials << " kills, " << c.cut
-                  << " inside a save\n";
-        // The kills land inside saves, not only between them.
-        if (trials >= 20 && c.steps > 1) {
-            EXPECT_GT(c.cut, 0) << row.name;
-        }
-    }
-    std::cout << "[ crashes  ] FORMENT: " << all << " kills\n";
+    check_crash_table("FORMENT", disk(), table());
 }
 
 }  // namespace

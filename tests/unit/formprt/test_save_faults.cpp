@@ -4,8 +4,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <iostream>
-
 #include "formprt/docommand.h"
 #include "formprt/propak.h"
 #include "tests/support/host_files.h"
@@ -14,8 +12,9 @@
 
 namespace {
 
-const char* const QUEUE_PAK = "V 110787\nT Print queue\nH Queue\nN 1 1 0 1 1\n"
-                              "E C:\\DATA\\PRINT.70Q &FILE&.704\n*\n";
+const char* const QUEUE_PAK =
+    "V 110787\nT Print queue\nH Queue\nN 1 1 0 1 1\n"
+    "E C:\\DATA\\PRINT.70Q &FILE&.704\n*\n";
 const char* const ITEM_PAK = "V 110787\nT Test\nT page\nN 0 1 1 1 1\nC 'a'\n*\n";
 
 class FormprtSaves : public PrintTest {
@@ -78,24 +77,12 @@ class FormprtSaves : public PrintTest {
 
 TEST_F(FormprtSaves, EveryStepOfEverySaveFailingInTurnLosesNothingAndTellsTheUser) {
     lay_out();
-    int cases = 0;
-    for (const SavePath& row : table()) cases += check_faults(disk(), row);
-    std::cout << "[ faults   ] FORMPRT: " << cases << " failures injected\n";
+    check_fault_table("FORMPRT", disk(), table());
 }
 
 TEST_F(FormprtSaves, KilledAtRandomMomentsOfSavingEveryFileIsWhole) {
     lay_out();
-    int trials = crash_trials(25), all = 0;
-    for (const SavePath& row : table()) {
-        CrashCount c = check_crashes(disk(), row, trials);
-        all += c.trials;
-        std::cout << "[ crashes  ] " << row.name << ": " << c.trials << " kills, " << c.cut
-                  << " inside a save\n";
-        if (trials >= 20 && c.steps > 1) {
-            EXPECT_GT(c.cut, 0) << row.name;
-        }
-    }
-    std::cout << "[ crashes  ] FORMPRT: " << all << " kills\n";
+    check_crash_table("FORMPRT", disk(), table());
 }
 
 // A disk that fills while a line is added (the file size limit stands in

@@ -3,8 +3,6 @@
 // copied with its side files, a new report made from the defaults, a
 // report moved to the archive on its own
 // drive (renames) and on another drive (copies, then deletes).
-#include <iostream>
-
 #include "picker/actions.h"
 #include "picker/screen.h"
 #include "tests/support/save_faults.h"
@@ -17,7 +15,9 @@ const std::vector<std::string> SIDES = {"DATA/SAMPLE.704", "ADDEND/SAMPLE.70A", 
                                         "DATA/SAMPLE.70K", "PICS/SAMPLE.70P",   "DATA/SAMPLE.70Q",
                                         "DATA/SAMPLE.70S", "DATA/SAMPLE.70!"};
 
-std::string base_name(const std::string& rel) { return rel.substr(rel.find('/') + 1); }
+std::string base_name(const std::string& rel) {
+    return rel.substr(rel.find('/') + 1);
+}
 
 // Each of the report's files is in one of its places: at home ("0:") or
 // in the archive (drive `archive`).  A move to another drive copies, then
@@ -60,7 +60,8 @@ class DeskSaves : public DeskTest {
                         .save =
                             [] {
                                 std::string why;
-                                shown(copy_report("SAMPLE.704", "OAK.704", SIDES_COPIED, &why), why);
+                                shown(copy_report("SAMPLE.704", "OAK.704", SIDES_COPIED, &why),
+                                      why);
                             },
                         .told = {"Cannot copy"},
                         .repeats = false});
@@ -76,18 +77,18 @@ class DeskSaves : public DeskTest {
                         .repeats = false});
         for (const char* drive : {"0:", "D:"}) {
             std::string where = drive[0] == 'D' ? "1:" : "0:";
-            rows.push_back({.name = std::string("a report archived on drive ") + drive,
-                            .ready = [this, drive](int) { area.pair(BLK_ARCPATH, drive, "\\ARCHIVE\\"); },
-                            .save =
-                                [] {
-                                    std::string why;
-                                    shown(archive_report("SAMPLE.704", &why), why);
-                                },
-                            .told = {"Cannot move"},
-                            .repeats = false,
-                            .agree = [where](const save_faults::Snapshot& s, bool killed) {
-                                return each_in_one_place(s, where, killed);
-                            }});
+            rows.push_back(
+                {.name = std::string("a report archived on drive ") + drive,
+                 .ready = [this, drive](int) { area.pair(BLK_ARCPATH, drive, "\\ARCHIVE\\"); },
+                 .save =
+                     [] {
+                         std::string why;
+                         shown(archive_report("SAMPLE.704", &why), why);
+                     },
+                 .told = {"Cannot move"},
+                 .repeats = false,
+                 .agree = [where](const save_faults::Snapshot& s,
+                                  bool killed) { return each_in_one_place(s, where, killed); }});
         }
         return rows;
     }
@@ -104,24 +105,12 @@ class DeskSaves : public DeskTest {
 
 TEST_F(DeskSaves, EveryStepOfEveryCopyAndMoveFailingInTurnLosesNothingAndTellsTheUser) {
     lay_out();
-    int cases = 0;
-    for (const SavePath& row : table()) cases += check_faults(disk(), row);
-    std::cout << "[ faults   ] the report desk: " << cases << " failures injected\n";
+    check_fault_table("the report desk", disk(), table());
 }
 
 TEST_F(DeskSaves, KilledAtRandomMomentsOfCopyingAndMovingEveryFileIsWhole) {
     lay_out();
-    int trials = crash_trials(25), all = 0;
-    for (const SavePath& row : table()) {
-        CrashCount c = check_crashes(disk(), row, trials);
-        all += c.trials;
-        std::cout << "[ crashes  ] " << row.name << ": " << c.trials << " kills, " << c.cut
-                  << " inside a save\n";
-        if (trials >= 20 && c.steps > 1) {
-            EXPECT_GT(c.cut, 0) << row.name;
-        }
-    }
-    std::cout << "[ crashes  ] the report desk: " << all << " kills\n";
+    check_crash_table("the report desk", disk(), table());
 }
 
 }  // namespace
