@@ -3,6 +3,8 @@
 // print settings in its header and joins the queue file.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "formprt/docommand.h"
 #include "formprt/propak.h"
@@ -104,6 +106,42 @@ TEST_F(FormprtSaves, AFullDiskNeverLeavesPartOfALineInTheQueue) {
     EXPECT_EQ(drive.read("DATA/PRINT.70Q"), queue);
     EXPECT_EQ(names_in(drive.host("DATA")), std::vector<std::string>{"PRINT.70Q"});
     EXPECT_STREQ(err_msgx, "WARNING: docommand() write error [C:\\DATA\\PRINT.70Q].");
+    expect_all_keys_used();
+}
+
+// Two stations adding to the queue at once take turns: a line waits while
+// another station adds its own, and is refused with a word when the other
+// never lets go; nothing is ever half added or lost.
+TEST_F(FormprtSaves, LinesAddedFromTwoStationsAtOnceTakeTurns) {
+    drive.write("DATA/PRINT.70Q", "OTHER.704\r\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The other station: holds the queue for a moment.
+        DosClaim held;
+        if (dos_claim("C:\\DATA\\PRINT.70Q", &held) != DOS_OK || write(ready[1], "r", 1) != 1)
+            _exit(1);
+        usleep(300 * 1000);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    docommand("EC:\\DATA\\PRINT.70Q TEST.704");
+    int status;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(drive.read("DATA/PRINT.70Q"), "OTHER.704\r\nTEST.704\r\n");
+    EXPECT_STREQ(err_msgx, "");
+
+    DosClaim held;
+    ASSERT_EQ(dos_claim("C:\\DATA\\PRINT.70Q", &held), DOS_OK);
+    kbd_feed_script("Enter");
+    docommand("EC:\\DATA\\PRINT.70Q NEXT.704");
+    dos_unclaim(&held);
+    EXPECT_EQ(drive.read("DATA/PRINT.70Q"), "OTHER.704\r\nTEST.704\r\n");
+    EXPECT_STREQ(err_msgx, "WARNING: docommand() open error [C:\\DATA\\PRINT.70Q].");
     expect_all_keys_used();
 }
 
