@@ -343,7 +343,7 @@ inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
 
     std::random_device seed;
     std::mt19937 rng(seed());
-    std::uniform_int_distribution<long> delay(0, (row.repeats ? 3 : 2) * save_us + 50);
+    std::uniform_int_distribution<long> delay(0, (row.repeats ? 3 : 1) * save_us + 50);
     for (int trial = 0; trial < trials; trial++) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         if (!row.repeats) restore(roots, states[0]);
