@@ -411,7 +411,11 @@ inline void check_fault_table(const std::string& program,
                               const std::vector<std::filesystem::path>& roots,
                               const std::vector<SavePath>& rows) {
     int cases = 0;
-    for (const SavePath& row : rows) cases += check_faults(roots, row);
+    for (const SavePath& row : rows) {
+        int n = check_faults(roots, row);
+        std::cout << "[ faults   ] " << row.name << ": " << n << " failures injected\n";
+        cases += n;
+    }
     std::cout << "[ faults   ] " << program << ": " << cases << " failures injected\n";
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 const char* const DOCS_FILE = "C:\\DOCS\\B-2-13.70D";
-const char* const SCRAPS = "C:\\DOCS\\SCRAPS.70D";
+const char* const SCRAPS = "C:\\DOCS\\SCRAP.70D";
 
 class FormentSaves : public AddendumTest {
   protected:
@@ -122,7 +122,7 @@ class FormentSaves : public AddendumTest {
             "DOCS/B-2-13.70D",
             doc_bytes(
                 {{"zebra", "one"}, {"old text", "second field"}, {"", ""}, {"apple", "three"}}));
-        drive.write("DOCS/SCRAPS.70D", doc_bytes({{"the first scrap"}}));
+        drive.write("DOCS/SCRAP.70D", doc_bytes({{"the first scrap"}}));
         drive.write("DOCS/BLK.70D", doc_bytes({{"the old block"}}));
         drive.write("DOCS/OLD.70D", doc_bytes({{"a block to delete"}}));
     }
