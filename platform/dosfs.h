@@ -161,7 +161,7 @@ struct DosSave {
     uint8_t old_attr = 0;
     bool keep_existing = false;  // never replace a file that is there (see dos_save_new)
     bool dos_attrs = true;       // a file on a DOS drive: its attributes are kept
-    bool placed = false;         // the copy has taken the file's name (and the backup's made)
+    bool placed = false;         // the copy has taken the file's name (a commit's last steps)
     DosSave() = default;
     DosSave(const DosSave&) = delete;
     DosSave& operator=(const DosSave&) = delete;
