@@ -1,9 +1,9 @@
 // A seam in the file layer for tests.  Every host step of saving a file, and
 // every delete and rename by name, asks it first whether to fail, so that a
 // test can fail each step in turn and see that no file is ever lost or left
-// half written.  Programs link the inert
-// default of dosfault.cpp, which never fails a step; a test program links its
-// own definition (tests/support/fault_seam.cpp), which follows a plan.
+// half written.  Programs link the inert default of dosfault.cpp, which
+// never fails a step; a test program links its own definition
+// (tests/support/fault_seam.cpp), which follows a plan.
 #pragma once
 
 enum class DosStep {
