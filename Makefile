@@ -11,6 +11,8 @@ PREFIX      ?= /usr/local
 # Seconds each fuzz target runs under `make fuzz`; FUZZ_TARGETS picks some.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+# Kills of each save path under `make fuzz`.
+CRASH_TRIALS ?= 500
 CMAKE_GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CLANGXX     := $(shell command -v clang++ 2>/dev/null)
 # What the users run: the programs and the installation payload.
@@ -18,7 +20,7 @@ PROGRAMS    := kwell forment formprt picker docout payload
 # Where `make run` lays out and starts the demo installation.
 DEMO        ?= demo
 
-.PHONY: all deps configure test test-builds run install fuzz fuzz-run bench clean
+.PHONY: all deps configure test test-builds run install fuzz fuzz-run crash-run bench clean
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -78,11 +80,19 @@ install: deps configure
 # targets can only run their corpora once.
 FUZZ_BUILD := $(if $(CLANGXX),$(CLANG_BUILD),$(BUILD))
 fuzz: deps
-	@$(MAKE) --no-print-directory fuzz-run
+	@$(MAKE) --no-print-directory fuzz-run crash-run
 
 fuzz-run: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Every save path killed at random moments (the unit tests' table of save
+# paths), CRASH_TRIALS times each; `make test` runs a few dozen each.
+crash-run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target unit_forment unit_formprt unit_picker
+	@for t in forment formprt picker; do \
+	    CRASH_TRIALS=$(CRASH_TRIALS) $(BUILD)/tests/unit_$$t --gtest_filter='*Saves.Killed*' || exit 1; \
+	done
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done

@@ -59,7 +59,7 @@ void take_report_name(const char* arg) {
 void claim_report() {
     char path[RPT_PATH_SIZE];
     std::snprintf(path, sizeof path, "%s", report_path());
-    if (claimrpt(path, backup_path()) == 0) return;
+    if (claimrpt(path, backup_path(), addendum_path()) == 0) return;
     char msg[RPT_NAME_SIZE + 48];
     std::snprintf(msg, sizeof msg, "%s is in use at another station", fe.rpt_name);
     exit_msg(1, msg);
@@ -74,8 +74,10 @@ int save_report_retrying(bool keep_backup) {
     const char* p = report_path();
     if (!p) return 1;
     std::snprintf(path, sizeof path, "%s", p);
-    while (saverpt(path, b ? backup : nullptr) != 0)
+    for (int r; (r = saverpt(path, b ? backup : nullptr)) != 0;) {
         if (!retry_after_error(path)) return 1;
+        if (r == 2) b = nullptr;  // the backup is made already
+    }
     fe.hold_autosave = 0;
     return 0;
 }

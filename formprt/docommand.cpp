@@ -17,12 +17,15 @@
 #include "formprt/text.h"
 #include "lib/fatal.h"
 #include "lib/strings.h"
+#include "platform/clock.h"
 #include "platform/dosfs.h"
 
 namespace {
 
 constexpr uint8_t CTRL_Z = 26;
 constexpr int TEXT_STOP_EVERY = 500;
+// How long a line to add waits for another station's addition to the file.
+constexpr int CLAIM_WAITS = 20, CLAIM_WAIT_MS = 50;
 // A DOS text file's line end.
 constexpr const char LINE_END[] = "\r\n";
 
@@ -46,15 +49,64 @@ bool open_for(PakFile* file, const std::string& name, const char* mode, const ch
     return file->f != nullptr;
 }
 
+// The whole file `name` into *bytes ("" when there is none); false when it
+// is there but cannot be read.
+bool read_whole(const std::string& name, std::string* bytes) {
+    bytes->clear();
+    int err = 0;
+    FILE* f = dos_fopen(name.c_str(), "rb", &err);
+    if (!f) return err == DOSERR_FILE_NOT_FOUND;
+    char buf[COPY_BUF_SIZE];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes->append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// A line added to the end of a file (the print queue, a log).  The file is
+// saved whole with the line added (the file layer's safe save), so that a
+// full disk or a crash leaves it as it was or with the whole line, never a
+// part; its claim makes two stations that add at once take turns, and lets
+// the holder clear what a crashed addition left.  A device takes the line
+// as it stands.
 void append_line(const std::string& value) {
     size_t blank = value.find(' ');
     std::string name = value.substr(0, blank);
     std::string text = blank == std::string::npos ? std::string() : value.substr(blank + 1);
-    PakFile file;
-    if (!open_for(&file, name, "ab", "docommand() open error [%s]")) return;
-    std::fputs(text.c_str(), file.f);
-    std::fputs(LINE_END, file.f);
-    closefile(&file);
+    if (!dos_device_name(name.c_str()).empty()) {
+        PakFile file;
+        if (!open_for(&file, name, "ab", "docommand() open error [%s]")) return;
+        std::fputs(text.c_str(), file.f);
+        std::fputs(LINE_END, file.f);
+        closefile(&file);
+        return;
+    }
+    DosClaim claim;
+    int err = dos_claim(name.c_str(), &claim);
+    for (int i = 0; err == DOSERR_SHARING && i < CLAIM_WAITS; i++) {
+        clock_sleep_ms(CLAIM_WAIT_MS);
+        err = dos_claim(name.c_str(), &claim);
+    }
+    // Where no claim can be taken at all (a folder without locks) the line
+    // is still added; only a claim another station holds keeps it out.
+    if (err == DOS_OK) dos_save_leftovers(name.c_str());
+    std::string bytes;
+    DosSave save;
+    if (err == DOSERR_SHARING || !read_whole(name, &bytes) ||
+        dos_save_begin(name.c_str(), nullptr, &save) != DOS_OK) {
+        dos_unclaim(&claim);
+        warning("docommand() open error [%s]", name.c_str());
+        return;
+    }
+    bytes += text + LINE_END;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), save.f) == bytes.size()) {
+        err = dos_save_commit(&save);
+    } else {
+        dos_save_abort(&save);
+        err = DOSERR_WRITE_FAULT;
+    }
+    dos_unclaim(&claim);
+    if (err) warning("docommand() write error [%s]", name.c_str());
 }
 
 [[noreturn]] void exit_command(const std::string& value) {

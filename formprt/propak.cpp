@@ -154,10 +154,11 @@ void execute(const std::string& cmd, const std::string& path) {
     }
 }
 
-// The save of the report that keeps a queued job's stateline in its header.
-void save_for_queue() {
+// The save of the report that keeps a queued job's stateline in its header;
+// false when the user gave up.
+bool save_for_queue() {
     for (;;) {
-        if (saverpt(fp.rpt_path.c_str()) == 0) return;
+        if (saverpt(fp.rpt_path.c_str()) == 0) return true;
         char msg[160];
         std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", fp.rpt_path.c_str());
         putstr(23, 4, msg, 9);
@@ -166,7 +167,7 @@ void save_for_queue() {
             k = upcase(getkey());
         } while (k != 'A' && k != 'R' && k != '\r');
         putstr(23, 0, "                                                                            ", 11);
-        if (k == 'A') return;
+        if (k == 'A') return false;
     }
 }
 
@@ -184,9 +185,11 @@ void queue_item(const std::string& path, bool show, int row, int col) {
     if (probe_pak(qpath, &printer, &title)) {
         run.queue_run = true;
         std::snprintf(rpt.state_line, sizeof rpt.state_line, "%s", line.c_str());
-        save_for_queue();
+        // A report whose settings could not be kept is not queued: the queue
+        // would print it as it was saved before.
+        bool saved = save_for_queue();
         rpt.state_line[0] = 0;
-        propak(qpath, PAK_LOAD_RUN, show, row, col);
+        if (saved) propak(qpath, PAK_LOAD_RUN, show, row, col);
         run.queue_run = false;
     } else {
         warning("Q PAK not found ......... will continue");

@@ -97,8 +97,15 @@ int copy_file(const std::string& from, const std::string& to) {
     dos_close(src);
     // The name may have been taken while the copy was written.
     if (!err && dos_exists(to.c_str())) err = DOSERR_FILE_EXISTS;
-    if (!err) return dos_save_commit(&save);
-    dos_save_abort(&save);
+    if (err) {
+        dos_save_abort(&save);
+        return err;
+    }
+    err = dos_save_commit(&save);
+    // A copy in place whose folder could not be committed is taken away
+    // again: a copy that failed leaves nothing, so the caller's undoing
+    // (or a move's) finds the files as they were.
+    if (err && save.placed) dos_delete(to.c_str());
     return err;
 }
 

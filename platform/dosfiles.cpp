@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dosfault.h"
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
 
@@ -68,6 +69,7 @@ int dos_delete(const char* path) {
     // DOS keeps a read-only file, and under file sharing one that is open.
     if (!S_ISREG(st.st_mode) || (attr_read(host, st) & DOSATTR_READONLY) || share_in_use(host))
         return DOSERR_ACCESS_DENIED;
+    if (int e = dos_fault(DosStep::remove)) return dos_error_from_errno(e);
     return unlink(host.c_str()) == 0 ? DOS_OK : dos_error_from_errno(errno);
 }
 
@@ -96,6 +98,7 @@ int rename_file(const char* from, const char* to, bool replace) {
     }
     if (stat(hf.c_str(), &st) == 0 && S_ISREG(st.st_mode) && share_in_use(hf))
         return DOSERR_ACCESS_DENIED;
+    if (int e = dos_fault(DosStep::rename)) return dos_error_from_errno(e);
     return rename(hf.c_str(), ht.c_str()) == 0 ? DOS_OK : dos_error_from_errno(errno);
 }
 }  // namespace

@@ -161,6 +161,7 @@ struct DosSave {
     uint8_t old_attr = 0;
     bool keep_existing = false;  // never replace a file that is there (see dos_save_new)
     bool dos_attrs = true;       // a file on a DOS drive: its attributes are kept
+    bool placed = false;         // the copy has taken the file's name (a commit's last steps)
     DosSave() = default;
     DosSave(const DosSave&) = delete;
     DosSave& operator=(const DosSave&) = delete;
@@ -183,7 +184,8 @@ int dos_save_new(const std::string& host_path, bool replace, DosSave* s);
 // one read-only, held open, or the disk refusing) leaves the old backup as it
 // was and does not fail the save.  On failure the previous file is still in
 // place and the copy is gone, except when only the last step (committing the
-// folder) failed: the new file is then in place but perhaps not yet on disk.
+// folder) failed: the new file is then in place but perhaps not yet on disk
+// (s->placed tells).
 int dos_save_commit(DosSave* s);
 // Give up: the copy is closed and removed; the previous file stays as it was.
 void dos_save_abort(DosSave* s);

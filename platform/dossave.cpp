@@ -302,6 +302,7 @@ int dos_save_new(const std::string& host_path, bool replace, DosSave* s) {
 }
 
 int dos_save_commit(DosSave* s) {
+    s->placed = false;
     if (!s->f) return DOSERR_INVALID_HANDLE;
     FILE* f = s->f;
     s->f = nullptr;
@@ -326,6 +327,7 @@ int dos_save_commit(DosSave* s) {
         return err;
     }
     s->temp.clear();
+    s->placed = true;
     if (!pending.empty() &&
         (faulted(DosStep::rename) || rename(pending.c_str(), s->backup.c_str()) != 0)) {
         unlink(pending.c_str());

@@ -69,13 +69,16 @@ extern ReportFile rpt;
 void makehdr();
 int loadrpt(const char* path);  // 0 ok, 1 failure
 // 0 ok (or abandoned), 1 failure.  With `backup`, the previous file becomes
-// the backup once the new report is in place (see dos_save_commit).
+// the backup once the new report is in place (see dos_save_commit).  2: a
+// failure after the new report took its place (and the previous one the
+// backup's): only the folder could not be committed.  Saving it again must
+// then make no backup, or the previous report would be pushed out of it.
 int saverpt(const char* path, const char* backup = nullptr);
 // Claim the report for this program while it has it open (see dos_claim)
-// and remove what saves cut short by a crash left of it and of its backup
-// (null: none).  1 when another program holds it; 0 claimed, or no claim
-// can be taken where it lives (then nothing is removed).
-int claimrpt(const char* path, const char* backup = nullptr);
+// and remove what saves cut short by a crash left of it, of its backup and
+// of its addendum file (null: none).  1 when another program holds it; 0
+// claimed, or no claim can be taken where it lives (then nothing is removed).
+int claimrpt(const char* path, const char* backup = nullptr, const char* addendum = nullptr);
 // Let the report go (at the program's end).
 void releaserpt();
 // FORMENT's start-up load: 1 the report existed, 0 a new report.  `r` is

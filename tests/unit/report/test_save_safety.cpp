@@ -1,24 +1,17 @@
 // Saving a report never loses it: with the backup on, every step of the
 // save failing in turn leaves the report whole (old or new) under its name
-// and the backup old or older; killing the program at any moment of saving
-// does the same; a claimed report keeps other programs out and its holder
-// clears what crashed saves left; and the writer stores nothing the reader
-// cannot read back.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// and the backup old or older; a claimed report keeps other programs out
+// and its holder clears what crashed saves left; and the writer stores
+// nothing the reader cannot read back.  (Killing the program while it saves
+// is tried for every save path at once: tests/unit/forment/test_save_faults.cpp.)
 
-#include <chrono>
 #include <filesystem>
-#include <random>
 
 #include "tests/support/fault_seam.h"
 #include "tests/support/host_files.h"
 #include "tests/unit/report/report_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const PATH = "C:\\DATA\\SAMPLE.704";
 const char* const BACKUP = "C:\\DATA\\SAMPLE.70K";
@@ -96,9 +89,10 @@ TEST_F(SaveSafety, EveryStepOfASaveWithTheBackupFailingInTurn) {
                 EXPECT_EQ(backup, older);
             } else {
                 // Only the folder's commit failed: everything is in place, and
-                // the caller hears that it may not be on the disk yet.
+                // the caller hears that it may not be on the disk yet (and
+                // that the backup is made already).
                 EXPECT_EQ(step, DosStep::dirsync);
-                EXPECT_EQ(result, 1);
+                EXPECT_EQ(result, 2);
                 EXPECT_EQ(report, fresh);
                 EXPECT_EQ(backup, old);
             }
@@ -113,66 +107,6 @@ TEST_F(SaveSafety, EveryStepOfASaveWithTheBackupFailingInTurn) {
     ASSERT_EQ(saverpt(PATH, BACKUP), 0);
     EXPECT_EQ(drive.read("DATA/SAMPLE.704"), fresh);
     EXPECT_EQ(drive.read("DATA/SAMPLE.70K"), old);
-}
-
-TEST_F(SaveSafety, KilledDuringSavesTheReportIsAlwaysWholeOldOrNew) {
-    load_sample_source();
-    const std::vector<std::string> va = current_values();
-    const std::string a = bytes_of_values();
-    fill_all();
-    const std::vector<std::string> vb = current_values();
-    const std::string b = bytes_of_values();
-    drive.write("DATA/SAMPLE.704", a);
-
-    // How long one save takes here, to spread the kills over a few saves.
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 5; i++) ASSERT_EQ(saverpt(PATH, BACKUP), 0);
-    long save_us = (long)std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now() - t0)
-                       .count() / 5;
-    std::random_device seed;
-    std::mt19937 rng(seed());
-    std::uniform_int_distribution<long> delay(0, 3 * save_us + 50);
-
-    const int TRIALS = 60;
-    int killed_mid = 0;
-    for (int trial = 0; trial < TRIALS; trial++) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            // Save for ever, the two reports in turn.
-            close(ready[0]);
-            for (int n = 0;; n++) {
-                set_values(n % 2 ? vb : va);
-                saverpt(PATH, BACKUP);
-                if (n == 0 && write(ready[1], "r", 1) != 1) _exit(1);
-            }
-        }
-        close(ready[1]);
-        char c;
-        ASSERT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-        usleep((useconds_t)delay(rng));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        std::string report = drive.read("DATA/SAMPLE.704");
-        std::string backup = drive.read("DATA/SAMPLE.70K");
-        ASSERT_TRUE(report == a || report == b) << "trial " << trial << ": report of "
-                                                << report.size() << " bytes";
-        ASSERT_TRUE(backup == a || backup == b) << "trial " << trial << ": backup of "
-                                                << backup.size() << " bytes";
-        if (names_in(drive.host("DATA")) != BOTH) killed_mid++;
-        // The next program to claim the report clears what the killed one left.
-        ASSERT_EQ(claimrpt(PATH, BACKUP), 0);
-        releaserpt();
-        ASSERT_EQ(names_in(drive.host("DATA")), BOTH) << "trial " << trial;
-    }
-    // Most kills land inside a save (its copy is still there).
-    EXPECT_GT(killed_mid, TRIALS / 4);
 }
 
 TEST_F(SaveSafety, AClaimedReportIsRefusedToOthersAndItsHolderClearsLeftovers) {
