@@ -102,7 +102,10 @@ void main_print(char copies) {
     // However often a printer switch or a command closes and opens the
     // output, the print is one job: one PDF on a PDF printer.
     dev_job_begin(fp.rpt_base + "-" + st.item);
-    if (pak_table.count > 0) config_ok(0);
+    // A print that handed over to another program goes on on the printer
+    // it was on (its stateline's).
+    bool chained = st.resuming && st.function == 'J';
+    if (pak_table.count > 0 && !chained) config_ok(0);
     prtopen();
     job_start();
 

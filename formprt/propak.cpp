@@ -154,10 +154,12 @@ void execute(const std::string& cmd, const std::string& path) {
     }
 }
 
-// The save of the report that keeps a queued job's stateline in its header.
-void save_for_queue() {
+// The save of the report that keeps a queued job's stateline in its header
+// (and, as every save of this program, the place where FORMENT resumes):
+// false when the user gave it up.
+bool save_for_queue() {
     for (;;) {
-        if (saverpt(fp.rpt_path.c_str()) == 0) return;
+        if (saverpt(fp.rpt_path.c_str()) == 0) return true;
         char msg[160];
         std::snprintf(msg, sizeof msg, "Error writing %s:  A=Abort/R=Retry \b", fp.rpt_path.c_str());
         putstr(23, 4, msg, 9);
@@ -166,12 +168,14 @@ void save_for_queue() {
             k = upcase(getkey());
         } while (k != 'A' && k != 'R' && k != '\r');
         putstr(23, 0, "                                                                            ", 11);
-        if (k == 'A') return;
+        if (k == 'A') return false;
     }
 }
 
 // Queuing is on: the report goes to the queue (the queue script runs with
-// the stateline in the report's header) instead of the printer.
+// the stateline in the report's header) instead of the printer.  A report
+// whose save was given up is not queued: the queue would print it with
+// settings other than the ones chosen for it.
 void queue_item(const std::string& path, bool show, int row, int col) {
     run.loop_done = false;
     run.loop_count = 0;
@@ -182,12 +186,17 @@ void queue_item(const std::string& path, bool show, int row, int col) {
     int printer;
     std::string title;
     if (probe_pak(qpath, &printer, &title)) {
-        run.queue_run = true;
         std::snprintf(rpt.state_line, sizeof rpt.state_line, "%s", line.c_str());
-        save_for_queue();
+        bool saved = save_for_queue();
         rpt.state_line[0] = 0;
-        propak(qpath, PAK_LOAD_RUN, show, row, col);
-        run.queue_run = false;
+        if (saved) {
+            run.queue_run = true;
+            propak(qpath, PAK_LOAD_RUN, show, row, col);
+            run.queue_run = false;
+        } else {
+            warning("Report %s is not queued: it could not be saved with its print settings",
+                    fp.rpt_name.c_str());
+        }
     } else {
         warning("Q PAK not found ......... will continue");
     }
@@ -261,6 +270,7 @@ int propak(const std::string& path, int mode, bool show, int row, int col) {
         st.resuming = false;
         char f = (char)upcase((unsigned char)st.function);
         if (f == 'J') {
+            ck_resume_position();
             resume_here = true;
         } else if (f != 'C' && f != 'F' && f != 'Q') {
             warning("Bad function in stateline[0] ascii(%d)", (unsigned char)st.function);
