@@ -214,12 +214,7 @@ void spawn(char type, const std::string& value) {
 
 // What the return command line names: the queue file in queue-file mode,
 // otherwise the report.
-std::string return_target() {
-    if (!fp.args.empty() && !fp.args[0].empty() &&
-        upcase((unsigned char)fp.args[0].back()) == 'Q')
-        return fp.args[0];
-    return fp.rpt_name;
-}
+std::string return_target() { return fp.queue_name.empty() ? fp.rpt_name : fp.queue_name; }
 
 // The caller's return command line survives being passed as arguments:
 // split at its blanks and joined again with one, it is the same line.

@@ -21,6 +21,7 @@
 #include "formprt/messages.h"
 #include "formprt/p_init.h"
 #include "formprt/pak_load.h"
+#include "formprt/print_data.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
 #include "formprt/queue.h"
@@ -188,6 +189,13 @@ void print_report(const std::string& name, bool queue_default) {
         if (fp.queue_name.empty()) explain_refusal(path);
         return;
     }
+    // The print data file is there for the print scripts while it prints.
+    if (!write_s_file(path)) {
+        if (fp.queue_name.empty())
+            warning("Report %s is not printed: its print data file cannot be written",
+                    name.c_str());
+        return;
+    }
     p_init();
     if (queue_default) {
         fp.args.resize(2);
@@ -196,6 +204,7 @@ void print_report(const std::string& name, bool queue_default) {
     take_stateline();
     int how = main_menu();
     leave_menus(how == LEFT_EXIT);
+    delete_print_data(path);
 }
 
 // Queue-file mode: every report of the queue file, unattended.  The
