@@ -6,11 +6,12 @@
 // tail, and waits; its result word says how it ended.  A chain (O, and W, Z
 // with spawning off) hands the run to the loader: the program becomes the
 // next command line, and FORMPRT's own return command line carries a J
-// stateline that resumes the print after this very command.  A command line
-// the loader cannot hold (124 characters) is never cut, which would run
-// something else: the return line leaves the caller's return command line
-// to the loader to carry (platform/area.h) when it has no room for it, and
-// a chain that still does not fit is refused.  A system command (S) runs
+// stateline that resumes the print after this very command, and then the
+// caller's return command line; the loader carries the caller's line too
+// (platform/area.h) and puts it back when the chain comes back.  A command
+// line the loader cannot hold (124 characters) is never cut, which would
+// run something else: the return line leaves the caller's line out when it
+// has no room for it, and a chain that still does not fit is refused.  A system command (S) runs
 // through the command interpreter, its substituted texts quoted for it by
 // the substitution (replace.h).
 #include "formprt/docommand.h"
@@ -258,7 +259,10 @@ void chain(const std::string& value) {
     }
     if (out.open) prtclose();
     setretcmd(c.return_cmd.c_str());
-    area_mark_chain(c.carried);
+    // The loader keeps the caller's line in any case and puts it back when
+    // the chain comes back: with no caller, FORMPRT must not find its own
+    // return line there and come back to itself for ever.
+    area_mark_chain(caller);
     // The exit routine leaves the loader fp.return_cmd as the next command
     // line: on a chain, that is the program chained to.
     std::snprintf(fp.return_cmd, sizeof fp.return_cmd, "%s", program.c_str());

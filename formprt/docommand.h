@@ -29,8 +29,9 @@ void chain(const std::string& value);
 // The return command line of a chain: "FORMPRT.EXE", the report (or the
 // queue file), the stateline and the caller's return command line `caller`.
 // When the caller's line does not fit with the rest (or would not come back
-// whole as arguments), it is left out and `carried` holds it for the loader
-// to carry.  `return_cmd` is "" when even the line without it does not fit.
+// whole as arguments), it is left out (`carried`: the loader's copy of it
+// is then the only one).  `return_cmd` is "" when even the line without it
+// does not fit.
 struct ChainLines {
     std::string return_cmd;
     std::string carried;

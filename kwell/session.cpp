@@ -10,7 +10,7 @@
 // handed over, the loader keeps its return command line, and once the
 // program chained to has ended without naming a next program (or could
 // not be started at all), that line runs, with the caller's return command
-// line put back in the area when the chaining program had no room for it.
+// line put back in the area.
 #include "kwell/session.h"
 
 #include <fcntl.h>
@@ -95,10 +95,8 @@ struct Chain {
 // the area for it.
 std::string come_back(uint8_t* area, Chain* chain) {
     chain->pending = false;
-    if (!chain->carried.empty()) {
-        std::memset(area + AREA_RETURN_CMD, 0, AREA_CMD_SIZE);
-        std::memcpy(area + AREA_RETURN_CMD, chain->carried.data(), chain->carried.size());
-    }
+    std::memset(area + AREA_RETURN_CMD, 0, AREA_CMD_SIZE);
+    std::memcpy(area + AREA_RETURN_CMD, chain->carried.data(), chain->carried.size());
     return chain->back;
 }
 

@@ -20,10 +20,11 @@ constexpr int AREA_CWD = AREA_SIZE - AREA_CWD_SIZE;
 // one knows of the area (a host program that never writes a next command
 // line still leads back).  The loader keeps the request in the bytes just
 // before the directory: a mark, then the return command line of the
-// chaining program's own caller when the chaining program's return command
-// line had no room for it (string, NUL, NUL; empty when it did).  When the
-// loader runs the chain's return command line it puts that line back as
-// the return command line, so the program coming back finds its caller's.
+// chaining program's own caller (string, NUL, NUL; empty when it has
+// none), which the chaining program's own return command line may have had
+// no room for.  When the loader runs the chain's return command line it
+// puts the caller's line back as the return command line, so that the
+// program coming back finds its caller's and not its own.
 constexpr int AREA_CHAIN = AREA_CWD - 128;
 constexpr int AREA_CHAIN_CARRIED = AREA_CHAIN + 1;
 constexpr uint8_t AREA_CHAIN_MARK = 0x4A;
@@ -62,7 +63,7 @@ void area_note_cwd(const std::string& dos_path);
 std::string area_cwd(const uint8_t* base);
 
 // Program side: ask for the chain described at AREA_CHAIN, with the caller's
-// return command line to carry ("" when the own return line holds it).
+// return command line to carry.
 // False when this program has no area, or `carried` passes 124 characters.
 bool area_mark_chain(const std::string& carried);
 // Loader side: whether the program that just ended asked for a chain (the

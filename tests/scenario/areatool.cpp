@@ -11,7 +11,7 @@
 //                (for lines too long to pass on kwell's own command line)
 // --back         go back as a sibling program does: next_cmd := return_cmd
 // --chain TEXT   ask the loader to carry a chain, TEXT the caller's return
-//                command line it is to put back ("" for none)
+//                command line it is to put back
 // --show-ret     print "ret=" and the return command line it was started with
 // --cd DIR       make the DOS directory DIR current (the next program starts there)
 // --log FILE     append one line to the host file FILE: the arguments of this run

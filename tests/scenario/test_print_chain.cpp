@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/scenario/harness.h"
@@ -42,8 +43,8 @@ TEST(PrintChain, KwellRunsTheReturnLineAfterTheProgramChainedTo) {
         // The caller's return line carried and put back.
         {"C:\\BIN\\PLAIN.EXE a b", "CALLER X.704", "", "plain a b\n--show-ret --log LOG\n",
          "ret=CALLER X.704\n"},
-        // Nothing carried: the chain's own line stays.
-        {"C:\\BIN\\PLAIN.EXE", "", "", "plain \n--show-ret --log LOG\n", "ret=" + back + "\n"},
+        // No caller to go back to: the chain's own line does not stay.
+        {"C:\\BIN\\PLAIN.EXE", "", "", "plain \n--show-ret --log LOG\n", "ret=\n"},
         // A program that is not there: said so, and the chain comes back.
         {"NOSUCH.EXE 1", "CALLER X.704", "NOSUCH.EXE is not installed here\n",
          "--show-ret --log LOG\n", "ret=CALLER X.704\n"},
@@ -68,9 +69,10 @@ TEST(PrintChain, KwellRunsTheReturnLineAfterTheProgramChainedTo) {
 }
 
 TEST(PrintChain, APrintGoesOutThroughKwellAndResumesAfterTheCommand) {
-    // The caller's return line fits FORMPRT's return command line whole
-    // (23 + 73 + 1 + 27 = 124 characters), or is carried by kwell.
-    for (const std::string& caller_log : {std::string("L"), std::string(40, 'L')}) {
+    // FORMPRT started by kwell itself (no caller: the session ends after
+    // it), or by a program whose return line fits FORMPRT's return command
+    // line whole (23 + 73 + 1 + 27 = 124 characters), or is carried by kwell.
+    for (const std::string& caller_log : {std::string(), std::string("L"), std::string(40, 'L')}) {
         SCOPED_TRACE(caller_log);
         Install inst;
         std::string out = inst.host("C:\\PRINTOUT\\REPORTS.TXT").string();
@@ -86,16 +88,26 @@ TEST(PrintChain, APrintGoesOutThroughKwellAndResumesAfterTheCommand) {
                    "T Next\nN 2 1 1 0 0\nC \" next\"\n*\n");
         std::string stateline = "C~A1~0101NF1F05TF0000FFFF~1~130~F000100~FF~01" +
                                 std::string(26, '@') + "~4";
-        std::string caller = "AREATOOL --show-ret --log " + caller_log;
-        inst.write("C:\\FORMS\\NEXT", "FORMPRT SAMPLE.704 " + stateline + "\n");
-        RunResult r = inst.run({"AREATOOL", "--next-from", "NEXT", "--ret", caller},
-                               "F3 F3");
+        std::string caller = caller_log.empty() ? "" : "AREATOOL --show-ret --log " + caller_log;
+        RunResult r;
+        if (caller.empty()) {
+            r = inst.run({"FORMPRT", "SAMPLE.704", stateline}, "F3 F3");
+        } else {
+            inst.write("C:\\FORMS\\NEXT", "FORMPRT SAMPLE.704 " + stateline + "\n");
+            r = inst.run({"AREATOOL", "--next-from", "NEXT", "--ret", caller}, "F3 F3");
+        }
         ASSERT_EQ(r.exit_code, 0) << r.err << r.last_screen().text;
         std::string printed = inst.read("C:\\PRINTOUT\\REPORTS.TXT");
         EXPECT_NE(printed.find("before [SAMPLE two S] after next"), std::string::npos) << printed;
+        // The print went out and came back once.
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '['), 1) << printed;
         // Back where the print was started from, with its own return line.
-        EXPECT_EQ(r.out, "ret=" + caller + "\n");
-        EXPECT_EQ(inst.read("C:\\FORMS\\" + caller_log), "--show-ret --log " + caller_log + "\n");
+        EXPECT_EQ(r.next_cmd, "");
+        EXPECT_EQ(r.return_cmd, caller);
+        if (!caller.empty()) {
+            EXPECT_EQ(r.out, "ret=" + caller + "\n");
+            EXPECT_EQ(inst.read("C:\\FORMS\\" + caller_log), "--show-ret --log " + caller_log + "\n");
+        }
         EXPECT_FALSE(inst.exists("C:\\DATA\\SAMPLE.70S"));
         // The resumed run leaves its menu to the user, who leaves it.
         EXPECT_TRUE(r.screen_has("Do you want to stop. Y/N"));

@@ -123,7 +123,7 @@ TEST_F(Commands, OChainsEvenWithSpawningOnAndWAndZChainWithItOff) {
         EXPECT_EQ(stateline[0], 'J');
         EXPECT_EQ(stateline.substr(group2 + 12, 4), "0205");
         EXPECT_TRUE(chain_marked());
-        EXPECT_EQ(carried(), "");
+        EXPECT_EQ(carried(), CALLER);
     }
 }
 
