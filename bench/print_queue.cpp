@@ -4,8 +4,8 @@
 // every report's client copy (the queue's default stateline) to a PDF file
 // of its own in C:\PRINTOUT, each report marked done in the queue file as
 // it is printed and the marks cleared at the end.  The counters give both
-// times in seconds and the ratio of the two times,
-// which must stay near 10 (the cost grows with the queue in proportion).
+// times in seconds and their ratio, which must stay near 10 (the cost
+// grows in proportion to the queue).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

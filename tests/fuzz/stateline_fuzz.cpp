@@ -30,22 +30,14 @@ const char SCRIPT[] = "V 110787\nT Resume\nT one\nN 1 1 1 1 1\nC 'a'\nC 'b'\nC '
                       "T two\nN 1 1 1 1 1\nC 'd'\n*\n";
 
 // Run a step of the stateline: true when it went through; an error box
-// must be one of the stateline's own.
+// must be one of the stateline's own (Enter for it and for the trace's
+// warnings).
 template <class F>
 bool taken(F body) {
-    kbd_clear();
-    for (int i = 0; i < 8; i++) kbd_feed(0x1C0D);  // Enter for the trace's warnings and a box
-    err_msgx[0] = 0;
-    try {
-        body();
-        return true;
-    } catch (const FuzzExit&) {
-    }
-    const char* m = err_msgx;
-    if (std::strncmp(m, "ERROR: CK_STATELINE", 19) != 0 &&
-        std::strncmp(m, "ERROR: GET_STATELINE_DATA() BAD <", 33) != 0)
-        std::abort();
-    return false;
+    return ends_well(body, [](const char* m) {
+        return std::strncmp(m, "ERROR: CK_STATELINE", 19) == 0 ||
+               std::strncmp(m, "ERROR: GET_STATELINE_DATA() BAD <", 33) == 0;
+    }, 8);
 }
 
 void check_state() {
