@@ -125,13 +125,16 @@ TEST(PrintQueue, AChainedPrintGoesOnAfterTheCommandThatChained) {
     ASSERT_NE(page_1_end, std::string::npos);
     inst.remove("C:\\PRINTOUT\\REPORTS.TXT");
 
-    // Back from the other program: the print goes on after page 1, the
-    // menu stays for the user, and the first caller is returned to.
+    // Back from the other program: the print goes on after page 1 (and is
+    // not queued, though the configuration now says so), the menu stays
+    // for the user, and the first caller is returned to.
+    queuing_on(inst);
     // (The caller's line is split where it had a blank.)
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704", chained_after_page_1(), "AREATOOL", "--show"},
                            "F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(inst.read("C:\\PRINTOUT\\REPORTS.TXT"), whole.substr(page_1_end + 1));
+    EXPECT_FALSE(inst.exists(QUEUE));
     EXPECT_NE(r.out.find("marker=AA family=171"), std::string::npos) << "the first caller did not run";
 }
 
