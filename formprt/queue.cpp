@@ -19,10 +19,14 @@ std::string unmarked(const std::string& line) {
 }
 
 // Set or clear the mark of line `n` in `lines`; false when nothing changed.
+// A line whose first byte is, or would become, a line end (CR, LF, 0x8A,
+// 0x8D) is left as it is: marked or not, it would fall apart.
 bool set_mark(std::vector<std::string>* lines, size_t n, bool done) {
     std::string& s = (*lines)[n];
     if (s.empty() || queue_marked(s) == done) return false;
-    s[0] = char(done ? (unsigned char)s[0] | QUEUE_DONE : (unsigned char)s[0] & ~QUEUE_DONE);
+    unsigned char low = (unsigned char)s[0] & ~QUEUE_DONE;
+    if (low == '\r' || low == '\n') return false;
+    s[0] = char(done ? low | QUEUE_DONE : low);
     return true;
 }
 

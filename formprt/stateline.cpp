@@ -154,8 +154,9 @@ void get_stateline_data() {
     // Each group must be followed by the separator.
     for (int g = 0; g < 6; g++) {
         const char* q = p;
+        // A separator inside a group makes it too short.
         for (int i = 0; i < GROUP_WIDTH[g]; i++, q++)
-            if (!*q) bad(p);
+            if (!*q || *q == SEP) bad(p);
         if (*q != SEP) bad(q);
         Fields f{p};
         switch (g) {
