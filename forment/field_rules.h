@@ -5,6 +5,7 @@
 // when a grid page is drawn.  Each leave rule takes the proposed next field
 // and the key, and returns the field to go to.
 #pragma once
+#include "lib/years.h"
 
 // Subject copies and carries (subject_rules.cpp).
 int copy_to_grid_rule(int index, int key);    // A-1 rooms, bedrooms, baths, GLA
@@ -25,10 +26,7 @@ void second_grid_hook(int page, int letter);  // I-K: the subject copied, then g
 // group's head value and its three further boxes.
 void location_text(const char* const boxes[3], const char* head, const char* const marks[3],
                    char* out, int size);
-// The year built as the grid shows it: four digits as typed; one or two
-// digits taken as the most recent year up to `this_year` that ends in them
-// (so in 2025 "25" is 2025 and "26" is 1926); anything else as typed.
-void year_text(const char* typed, int this_year, char* out, int size);
+// The year built as the grid shows it: year_text of lib/years.h.
 
 // Neighbourhood checks and rating colours (entry_checks.cpp).
 int land_use_rule(int index, int key);

@@ -15,7 +15,6 @@
 #include "forment/navigation.h"
 #include "lib/state.h"
 #include "lib/strings.h"
-#include "platform/clock.h"
 #include "report/values.h"
 
 namespace {
@@ -54,12 +53,6 @@ void carry_to(const char* code, const char* new_text, const char* old_text) {
 field_def* changed_field(int page) {
     field_def& f = fields_of(page)[ed.cur_field];
     return value_changed(f) ? &f : nullptr;
-}
-
-int this_year() {
-    DosDate d{};
-    clock_date(&d);
-    return d.year;
 }
 
 }  // namespace
@@ -189,23 +182,6 @@ int location_rating_rule(int index, int key) {
     location_text(boxes, ed.old_value, old_marks, old_text, sizeof old_text);
     carry_to("D-1-5", new_text, old_text);
     return index;
-}
-
-void year_text(const char* typed, int year, char* out, int size) {
-    Text t;
-    std::snprintf(t, sizeof t, "%s", skipwhite(typed));
-    trim_right(t);
-    int n = (int)std::strlen(t);
-    bool digits = n > 0 && (int)std::strspn(t, "0123456789") == n;
-    if (digits && n <= 2) {
-        int yy = (t[0] - '0') * (n == 2 ? 10 : 1) + (n == 2 ? t[1] - '0' : 0);
-        int century = year - year % 100;
-        int full = century + yy;
-        if (full > year) full -= 100;
-        std::snprintf(out, (size_t)size, "%d", full);
-        return;
-    }
-    std::snprintf(out, (size_t)size, "%s", t);
 }
 
 int year_built_rule(int index, int key) {

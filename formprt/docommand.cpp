@@ -1,24 +1,47 @@
 // The commands that act outside the run (see docommand.h).  Their texts
 // arrive with the variables already substituted, once.
+//
+// Running other programs.  A spawn (W, Z with spawning on) runs the program
+// as a child that finds the logon area, with its arguments in a DOS command
+// tail, and waits; its result word says how it ended.  A chain (O, and W, Z
+// with spawning off) hands the run to the loader: the program becomes the
+// next command line, and FORMPRT's own return command line carries a J
+// stateline that resumes the print after this very command, and then the
+// caller's return command line; the loader carries the caller's line too
+// (platform/area.h) and puts it back when the chain comes back.  A command
+// line the loader cannot hold (124 characters) is never cut, which would
+// run something else: the return line leaves the caller's line out when it
+// has no room for it, and a chain that still does not fit is refused.  A system command (S) runs
+// through the command interpreter, its substituted texts quoted for it by
+// the substitution (replace.h).
 #include "formprt/docommand.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "formprt/channel.h"
+#include "formprt/formprt.h"
 #include "formprt/menu_fields.h"
 #include "formprt/messages.h"
 #include "formprt/pak.h"
+#include "formprt/print_data.h"
 #include "formprt/page_map.h"
 #include "formprt/print_state.h"
 #include "formprt/propak.h"
 #include "formprt/replace.h"
 #include "formprt/run_buffers.h"
+#include "formprt/stateline.h"
 #include "formprt/text.h"
 #include "lib/fatal.h"
+#include "lib/logon.h"
 #include "lib/strings.h"
+#include "platform/area.h"
 #include "platform/clock.h"
+#include "platform/dos_errors.h"
 #include "platform/dosfs.h"
+#include "platform/exec.h"
 
 namespace {
 
@@ -120,7 +143,160 @@ bool has_option(const std::string& value, char letter) {
     return strfind(value.c_str(), opt, false) != NOT_FOUND;
 }
 
+// --- running other programs --------------------------------------------------
+
+constexpr unsigned NOT_STARTED = 0xFF00;
+// The logon area's segment as the children find it (any non-zero word).
+constexpr uint16_t LOGON_SEGMENT = 0x9000;
+constexpr const char RETURN_PROGRAM[] = "FORMPRT.EXE";
+
+// The drive and directory current before a program ran.
+struct Place {
+    int drive = -1;
+    std::string dir;
+};
+
+Place note_place() {
+    Place p;
+    p.drive = dos_getdrive();
+    if (dos_getcwd(0, &p.dir) != DOS_OK) {
+        warning("docommand() getcwd()");
+        p.drive = -1;
+    }
+    return p;
+}
+
+// The output is closed while another program runs; `was_open` tells the
+// common end whether to open it again.
+bool close_output() {
+    bool was_open = out.open;
+    if (was_open) prtclose();
+    return was_open;
+}
+
+// The common end of S and of a spawn.
+void common_end(bool was_open, const Place& p) {
+    if (was_open) prtopen();
+    if (p.drive < 0) return;
+    if (dos_setdrive(p.drive) != DOS_OK || dos_chdir(("\\" + p.dir).c_str()) != DOS_OK)
+        warning("docommand() chdir()");
+}
+
+// The C library's text for a DOS error of a program that could not start.
+const char* start_error_text(unsigned doserr) {
+    switch (doserr) {
+        case DOSERR_FILE_NOT_FOUND:
+        case DOSERR_PATH_NOT_FOUND:
+            return std::strerror(ENOENT);
+        case DOSERR_NO_MEMORY:
+            return std::strerror(ENOMEM);
+        case DOSERR_ACCESS_DENIED:
+            return std::strerror(EACCES);
+        default:
+            return std::strerror(ENOEXEC);
+    }
+}
+
+void system_command(const std::string& value) {
+    Place p = note_place();
+    bool was_open = close_output();
+    unsigned result = exec_system(value.c_str());
+    if ((result & 0xFF00) == NOT_STARTED) {
+        std::string what = std::string("system(): ") + start_error_text(result & 0xFF);
+        warning("%s [b %d c %d]", what.c_str(), st.block, st.command);
+    }
+    common_end(was_open, p);
+}
+
+void spawn(char type, const std::string& value) {
+    bool was_open = close_output();
+    size_t start = value.find_first_not_of(' ');
+    std::string rest = start == std::string::npos ? std::string() : value.substr(start);
+    size_t blank = rest.find(' ');
+    std::string program = rest.substr(0, blank);
+    std::string args = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+    // The DOS command tail: its length (the arguments and the blank before
+    // them), a blank, the arguments, a carriage return.
+    std::string tail(1, (char)(args.size() + 1));
+    tail += ' ' + args + '\r';
+    Place p = note_place();
+    unsigned result = spawnlogon(program.c_str(), tail.c_str(), LOGON_SEGMENT, 0);
+    if (st.trace) warning("PAK TRACE spawn() = 0x%04X up=exit low=spawn", result);
+    if ((result & 0xFF00) == NOT_STARTED) {
+        run.stop = true;
+        unsigned code = result & 0xFF;
+        if (code == DOSERR_FILE_NOT_FOUND)
+            warning("spawn() File not found: %s", program.c_str());
+        else if (code == DOSERR_NO_MEMORY)
+            warning("spawn() Insufficient memory: %s", program.c_str());
+        else
+            warning("spawn() error 0x%X: %s", code, program.c_str());
+    } else if (type == 'Z') {
+        if (result & 0xFF00) {
+            run.stop = true;
+            warning("spawn() CTRL-C or hard error 0x%X: %s", result, program.c_str());
+        } else if (result & 0xFF) {
+            run.stop = true;
+        }
+    }
+    common_end(was_open, p);
+}
+
+// What the return command line names: the queue file in queue-file mode,
+// otherwise the report.
+std::string return_target() { return fp.queue_name.empty() ? fp.rpt_name : fp.queue_name; }
+
+// The caller's return command line survives being passed as arguments:
+// split at its blanks and joined again with one, it is the same line.
+bool survives_split(const std::string& line) {
+    std::vector<std::string> words;
+    exec_split_args(line.c_str(), &words);
+    std::string joined;
+    for (size_t i = 0; i < words.size(); i++) joined += (i ? " " : "") + words[i];
+    return joined == line && !line.empty();
+}
+
 }  // namespace
+
+ChainLines chain_lines(const std::string& stateline, const std::string& caller) {
+    ChainLines c;
+    std::string own = std::string(RETURN_PROGRAM) + ' ' + return_target() + ' ' + stateline;
+    std::string whole = own + ' ' + caller;
+    if (survives_split(caller) && cmd_fits(whole.c_str())) {
+        c.return_cmd = whole;
+    } else if (cmd_fits(own.c_str())) {
+        c.return_cmd = own;
+        c.carried = caller;
+    }
+    return c;
+}
+
+void chain(const std::string& value) {
+    size_t start = value.find_first_not_of(' ');
+    std::string program = start == std::string::npos ? std::string() : value.substr(start);
+    char caller[AREA_CMD_SIZE] = "";
+    getretcmd(caller);
+    ChainLines c = chain_lines(build_stateline('J'), caller);
+    // Refused before anything is closed: the print goes on no further, and
+    // the user is told why.
+    if (program.empty() || !cmd_fits(program.c_str()) || c.return_cmd.empty()) {
+        run.stop = true;
+        warning("The print cannot hand over to %.40s: the loader's command lines hold %d "
+                "characters", program.empty() ? "(no program)" : program.c_str(),
+                AREA_CMD_SIZE - 2);
+        return;
+    }
+    if (out.open) prtclose();
+    setretcmd(c.return_cmd.c_str());
+    // The loader keeps the caller's line in any case and puts it back when
+    // the chain comes back: with no caller, FORMPRT must not find its own
+    // return line there and come back to itself for ever.
+    area_mark_chain(caller);
+    // The exit routine leaves the loader fp.return_cmd as the next command
+    // line: on a chain, that is the program chained to.
+    std::snprintf(fp.return_cmd, sizeof fp.return_cmd, "%s", program.c_str());
+    exit_msg(0, "");
+}
 
 void pbcopy(const std::string& value) {
     std::string name = value.substr(0, value.find('/'));
@@ -178,13 +354,19 @@ void docommand(const std::string& cmd) {
         case '{':
             info("%s", value.c_str());
             break;
-        case 'O':
         case 'S':
+            system_command(value);
+            break;
         case 'W':
         case 'Z':
-            warning("Running other programs from a print script is not available in this "
-                    "version yet: %c %s",
-                    cmd[0], value.c_str());
+            if (setting_letter(st.spawn_f) == 'S') {
+                spawn(cmd[0], value);
+                break;
+            }
+            chain(value);
+            break;
+        case 'O':
+            chain(value);
             break;
         default:
             warning("docommand() unknown [%s]", cmd.c_str());

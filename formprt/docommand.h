@@ -6,9 +6,11 @@
 //   E file [text]  append a line    K file  delete a file
 //   X  end the program (its first byte is the exit code, the rest the message)
 //   {  show the text
-//
-// The commands that run other programs (O, W, Z, S) are not carried out by
-// this version: each says so in a warning and the print goes on.
+//   O program [arguments]  hand the print over to the program through the
+//      loader; the print resumes after this command when it ends
+//   W, Z program [arguments]  with spawning on, run the program and wait
+//      (Z stops the print when it fails); with spawning off, as O
+//   S command line  run it through the command interpreter and wait
 #pragma once
 #include <string>
 
@@ -18,3 +20,20 @@ void docommand(const std::string& cmd);
 // carriage return, /L a carriage return before every line feed, /Z copies
 // to a device in raw mode.
 void pbcopy(const std::string& value);
+
+// The chain (O, and W, Z with spawning off): FORMPRT ends and the loader
+// runs the program; a chain the loader's command lines cannot hold is
+// refused with a warning and stops the print.
+void chain(const std::string& value);
+
+// The return command line of a chain: "FORMPRT.EXE", the report (or the
+// queue file), the stateline and the caller's return command line `caller`.
+// When the caller's line does not fit with the rest (or would not come back
+// whole as arguments), it is left out (`carried`: the loader's copy of it
+// is then the only one).  `return_cmd` is "" when even the line without it
+// does not fit.
+struct ChainLines {
+    std::string return_cmd;
+    std::string carried;
+};
+ChainLines chain_lines(const std::string& stateline, const std::string& caller);

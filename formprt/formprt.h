@@ -17,6 +17,10 @@ struct FormprtState {
     char return_cmd[AREA_CMD_SIZE];   // the caller's command line, handed back on exit
     std::vector<std::string> args;    // argv[1] ... as given
     std::string rpt_name;             // report file name as given ("SAMPLE.704")
+    // The queue file being worked through ("PRINT.70Q"), "" when one report
+    // is printed: a print that hands over to another program comes back
+    // to the queue.
+    std::string queue_name;
     std::string rpt_path;             // its full DOS path (DATPATH, or DEFPATH for DEFAULTS)
     std::string rpt_base;             // the name without extension, for the status line
     long rpt_size = -1;               // the report file's size, -1 when not found

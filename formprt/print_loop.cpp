@@ -112,7 +112,10 @@ void main_print(char copies) {
     char order = st.order_f;
     page_printer_order();
     propak(path, PAK_LOAD_ONLY, false, 0, 0);
-    print_job_begin(fp.rpt_base + "-" + st.item, 0);
+    // A print that handed over to another program goes on on the printer
+    // it was on (its stateline's).
+    bool chained = st.resuming && st.function == 'J';
+    print_job_begin(fp.rpt_base + "-" + st.item, chained ? -1 : 0);
 
     int copy = st.resuming && st.main_copy >= '0' && st.main_copy <= '9' ? st.main_copy - '0' : 1;
     for (;;) {

@@ -154,8 +154,9 @@ void execute(const std::string& cmd, const std::string& path) {
     }
 }
 
-// The save of the report that keeps a queued job's stateline in its header;
-// false when the user gave up.
+// The save of the report that keeps a queued job's stateline in its header
+// (and, as every save of this program, the place where FORMENT resumes):
+// false when the user gave it up.
 bool save_for_queue() {
     for (;;) {
         if (saverpt(fp.rpt_path.c_str()) == 0) return true;
@@ -172,7 +173,9 @@ bool save_for_queue() {
 }
 
 // Queuing is on: the report goes to the queue (the queue script runs with
-// the stateline in the report's header) instead of the printer.
+// the stateline in the report's header) instead of the printer.  A report
+// whose save was given up is not queued: the queue would print it with
+// settings other than the ones chosen for it.
 void queue_item(const std::string& path, bool show, int row, int col) {
     run.loop_done = false;
     run.loop_count = 0;
@@ -183,14 +186,17 @@ void queue_item(const std::string& path, bool show, int row, int col) {
     int printer;
     std::string title;
     if (probe_pak(qpath, &printer, &title)) {
-        run.queue_run = true;
         std::snprintf(rpt.state_line, sizeof rpt.state_line, "%s", line.c_str());
-        // A report whose settings could not be kept is not queued: the queue
-        // would print it as it was saved before.
         bool saved = save_for_queue();
         rpt.state_line[0] = 0;
-        if (saved) propak(qpath, PAK_LOAD_RUN, show, row, col);
-        run.queue_run = false;
+        if (saved) {
+            run.queue_run = true;
+            propak(qpath, PAK_LOAD_RUN, show, row, col);
+            run.queue_run = false;
+        } else {
+            warning("Report %s is not queued: it could not be saved with its print settings",
+                    fp.rpt_name.c_str());
+        }
     } else {
         warning("Q PAK not found ......... will continue");
     }
@@ -266,6 +272,7 @@ int propak(const std::string& path, int mode, bool show, int row, int col) {
         st.resuming = false;
         char f = (char)upcase((unsigned char)st.function);
         if (f == 'J') {
+            ck_resume_position();
             resume_here = true;
         } else if (f != 'C' && f != 'F' && f != 'Q') {
             warning("Bad function in stateline[0] ascii(%d)", (unsigned char)st.function);

@@ -15,6 +15,19 @@
 // DATPATH& directly followed by &FILE& names the defaults directory for the
 // DEFAULTS report, where that report lives; PIMPATH& and ADDPATH& do the same
 // when the DEFAULTS report's drawing or addendum file is there.
+//
+// The second pass, for the three photo pages (n = 1, 2, 3):
+//
+//   PHOTOn&    TRUE when the page has a title or a caption, a picture code,
+//              and its photo data file was written now (print_data.h); else FALSE
+//   PHOTOBGn&  the background code     PHOTOFGn&  the picture code
+//
+// A system command (type S) is a command line for the command interpreter,
+// while the texts substituted into it come from the report and the
+// installation: each expansion goes in as one word quoted for the
+// interpreter (a POSIX shell: in single quotes, a quote in the text as
+// '\''), so that no blank, quote, semicolon or other character of a text can
+// change what the command does.  An empty expansion is an empty word ('').
 #include "formprt/replace.h"
 
 #include <cstdlib>
@@ -25,6 +38,7 @@
 #include "formprt/channel.h"
 #include "formprt/formprt.h"
 #include "formprt/messages.h"
+#include "formprt/print_data.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
 #include "lib/logon.h"
@@ -40,6 +54,25 @@ constexpr const char FILE_VAR[] = "&FILE&";
 // The work buffer of the second pass.
 constexpr int WORK_SIZE = 128;
 
+// The command type whose expansions are quoted for the command interpreter.
+constexpr char SYSTEM_COMMAND = 'S';
+
+std::string shell_word(const std::string& text) {
+    std::string w = "'";
+    for (char c : text) {
+        if (c == '\'')
+            w += "'\\''";
+        else
+            w += c;
+    }
+    return w + "'";
+}
+
+// Append an expansion, quoted when the text is a system command's.
+void append(std::string* out, const std::string& text, bool quote) {
+    *out += quote ? shell_word(text) : text;
+}
+
 bool starts_with(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -51,7 +84,7 @@ bool is_defaults_report() { return report_pair(fp.rpt_name.c_str()) == BLK_DEFPA
 bool pair_path(int pair, std::string* out) {
     const char* p = makepath(pair_drive(pair), pair_dir(pair), "");
     if (!p) return false;
-    *out += p;
+    *out = p;
     return true;
 }
 
@@ -171,24 +204,53 @@ int first_pass_variable(const char* name, std::string* out, size_t* used) {
     return other_variable(name, out, used) ? 1 : 0;
 }
 
-}  // namespace
+// A photo variable at `name` (just after its ampersand): its expansion,
+// *used the characters it took; false when `name` is none of them.
+bool photo_variable(const char* name, std::string* out, size_t* used) {
+    static const char* const KINDS[] = {"PHOTOBG", "PHOTOFG", "PHOTO"};
+    for (int k = 0; k < 3; k++) {
+        size_t n = std::strlen(KINDS[k]);
+        if (!starts_with(name, KINDS[k])) continue;
+        int photo = name[n] - '0';
+        if (photo < 1 || photo > PHOTO_PAGES || name[n + 1] != AMP) continue;
+        *used = n + 2;
+        if (k == 0) {
+            *out = photo_background_code(photo);
+        } else if (k == 1) {
+            *out = photo_picture_code(photo);
+        } else {
+            bool ok = photo_has_text(photo) && !photo_picture_code(photo).empty() &&
+                      write_photo_data(photo);
+            *out = ok ? "TRUE" : "FALSE";
+        }
+        return true;
+    }
+    return false;
+}
 
-int hard_replace(const char* text, char* result, int size) {
+// The second pass; `quote`: the expansions of a system command.
+int second_pass(const char* text, char* result, int size, bool quote) {
     std::string res;
     bool substituted = false, failed = false;
     size_t limit = (size_t)(size > 2 ? size - 2 : 0);
-    for (const char* p = text; *p && !failed; p++) {
-        if (*p == AMP) {
-            // The photo pages' variables are the only names of this pass;
-            // until their data files are written here no name is known.
-            if (p[1] != AMP) {
+    for (const char* p = text; *p && !failed;) {
+        if (*p != AMP) {
+            res += *p++;
+        } else if (p[1] == AMP) {
+            res += AMP;
+            p += 2;
+            substituted = true;
+        } else {
+            std::string expansion;
+            size_t used = 0;
+            if (!photo_variable(p + 1, &expansion, &used)) {
                 failed = true;
                 break;
             }
-            p++;
+            append(&res, expansion, quote);
+            p += 1 + used;
             substituted = true;
         }
-        res += *p;
         if (res.size() > limit) failed = true;
     }
     if (failed) {
@@ -200,10 +262,17 @@ int hard_replace(const char* text, char* result, int size) {
     return substituted ? REPLACED : UNCHANGED;
 }
 
+}  // namespace
+
+int hard_replace(const char* text, char* result, int size) {
+    return second_pass(text, result, size, text[0] == SYSTEM_COMMAND);
+}
+
 int replace(const char* source, char* result, int size) {
     if (size > REPLACE_SIZE) fatal("replace() hstr[] to small");
     result[0] = 0;
     if (!*source || !std::strchr(source, AMP)) return UNCHANGED;
+    bool quote = source[0] == SYSTEM_COMMAND;
     std::string res;
     size_t limit = (size_t)(size > 2 ? size - 2 : 0);
     bool failed = false;
@@ -215,10 +284,12 @@ int replace(const char* source, char* result, int size) {
             p += 2;
         } else {
             size_t used = 0;
-            int got = first_pass_variable(p + 1, &res, &used);
+            std::string expansion;
+            int got = first_pass_variable(p + 1, &expansion, &used);
             if (got < 0) {
                 failed = true;
             } else if (got > 0) {
+                append(&res, expansion, quote);
                 p += 1 + used;
             } else {
                 // Not a name of this pass: kept whole for the second pass.
@@ -239,6 +310,6 @@ int replace(const char* source, char* result, int size) {
     }
     char work[WORK_SIZE];
     std::memcpy(work, res.c_str(), res.size() + 1);
-    if (hard_replace(work, result, size) == REPLACE_FAILED) return REPLACE_FAILED;
+    if (second_pass(work, result, size, quote) == REPLACE_FAILED) return REPLACE_FAILED;
     return REPLACED;
 }

@@ -5,6 +5,10 @@
 // then `hard_replace` the photo pages' own.  Each pass turns two ampersands
 // into one, so a literal ampersand is written as four.
 //
+// In a system command (a source whose type character is S) every expansion
+// is one word quoted for the command interpreter, so that no text it brings
+// in can change what the command does (replace.cpp says how).
+//
 // A text whose substitution fails (a name neither pass knows, an ampersand
 // never closed, a result too long) is not used at all: the warning says
 // which command it was, and the caller skips that command rather than run

@@ -1,8 +1,10 @@
 // FORMPRT's start-up, the report check and its exit routine.
 //
 //   FORMPRT report [stateline [return command line]]
+//   FORMPRT queue-file [stateline [return command line]]
 //
-// The report is looked for in DATPATH (DEFPATH for DEFAULTS).  A stateline
+// The report is looked for in DATPATH (DEFPATH for DEFAULTS); a name whose
+// last character is Q names a queue file there instead.  A stateline
 // whose function is J carries, after it, the return command line of the
 // program that first called FORMPRT, split at its blanks: it is joined
 // again whole, so that the last exit returns to that program.
@@ -19,8 +21,10 @@
 #include "formprt/messages.h"
 #include "formprt/p_init.h"
 #include "formprt/pak_load.h"
+#include "formprt/print_data.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
+#include "formprt/queue.h"
 #include "formprt/run_buffers.h"
 #include "formprt/stateline.h"
 #include "lib/fatal.h"
@@ -59,19 +63,28 @@ char function_letter() {
 }
 
 // Function J: the arguments after the stateline are the first caller's
-// return command line.
+// return command line, split where it had blanks.  A line that the
+// loader's buffer cannot hold whole is not cut: the caller that started
+// this run is returned to instead.
 void take_return_line() {
     if (function_letter() != 'J' || fp.args.size() < 3) return;
     std::string line;
     for (size_t i = 2; i < fp.args.size(); i++) line += (i > 2 ? " " : "") + fp.args[i];
-    std::snprintf(fp.return_cmd, sizeof fp.return_cmd, "%.*s", AREA_CMD_SIZE - 2, line.c_str());
+    if (!cmd_fits(line.c_str())) {
+        warning("Bad argv[3] <%s>: longer than a command line can be", line.c_str());
+        return;
+    }
+    std::snprintf(fp.return_cmd, sizeof fp.return_cmd, "%s", line.c_str());
     setretcmd(fp.return_cmd);
 }
 
-// An unattended run from a stateline: two F3 keys that leave the menus
-// once the print is done, the stateline's keys in front of them (the item
-// and the copies), and the stateline's settings with its printer.
-void unattended(const std::string& line) {
+// A run that cannot be a queuing one: the print goes to the printer.
+void queuing_off() { st.queue_f = st.queue_f >= 'a' && st.queue_f <= 'z' ? 'n' : 'N'; }
+
+// A run from a stateline: its keys are typed first (the item and the
+// copies), in front of two F3 keys that leave the menus once the print is
+// done when `leave`; its settings are taken, with its printer.
+void take_run(const std::string& line, bool leave) {
     st.stateline = line;
     st.stateline[0] = (char)upcase((unsigned char)st.stateline[0]);
     st.function = st.stateline[0];
@@ -83,17 +96,20 @@ void unattended(const std::string& line) {
             error("Report %s is not printed: item %c is not in this installation's print menu",
                   fp.rpt_name.c_str(), line[2]);
     }
-    pushkey(KEY_F3);
-    pushkey(KEY_F3);
+    if (leave) {
+        pushkey(KEY_F3);
+        pushkey(KEY_F3);
+    }
     replay_keys();
     get_stateline_data();
     st.resuming = true;
     loadpt(pcd.prn[st.printer].location);
 }
 
-// The stateline argument.  Resuming a print that handed over to another
-// program (function J) comes with the commands that hand over; until then
-// the menu opens as for an interactive run, and says so.
+// The stateline argument: C an unattended print, F a print from the
+// queue (with the stateline the report was queued with), J a print that
+// handed over to another program and goes on after the command that did
+// it, K keys only.
 void take_stateline() {
     if (fp.args.size() < 2) return;
     const std::string& arg = fp.args[1];
@@ -101,20 +117,24 @@ void take_stateline() {
     stored_stateline(stored);
     switch (function_letter()) {
         case 'C':
-            unattended(arg);
+            take_run(arg, true);
             break;
         case 'F':
             if (!stored[0] && arg.size() < 2) break;
-            st.queue_f = st.queue_f >= 'a' && st.queue_f <= 'z' ? 'n' : 'N';
-            unattended(stored[0] ? std::string(stored) : arg);
+            queuing_off();
+            take_run(stored[0] ? std::string(stored) : arg, true);
             break;
         case 'K':
             st.stateline = arg;
             replay_keys();
             break;
         case 'J':
-            info("Resuming a print from a stateline (J) is not available in this version yet; "
-                 "choose what to print from the menu");
+            // The run was printing when it handed over: it goes on printing,
+            // whatever the configuration says about queuing now.  In a
+            // queue the menus are left afterwards; otherwise the user who
+            // started it has them back.
+            queuing_off();
+            take_run(arg, !fp.queue_name.empty());
             break;
         default:
             warning("Bad argv[2] <%s>", arg.c_str());
@@ -155,6 +175,50 @@ void leave_menus(bool with_text) {
     clear_paktable();
     clear_config();
     clear_items();
+}
+
+// Print one report: the report check, then the menus (driven by the
+// stateline argument, if any).  A report that fails the check is said why,
+// except in a queue, which goes on with the next report without a word.
+// `queue_default`: in a queue, argument 2 becomes the default stateline
+// of the queue's prints.
+void print_report(const std::string& name, bool queue_default) {
+    fp.rpt_name = name;
+    std::string path = report_dir_path(name);
+    if (checkrpt(path.c_str(), name.c_str()) != 0) {
+        if (fp.queue_name.empty()) explain_refusal(path);
+        return;
+    }
+    // The print data file is there for the print scripts while it prints.
+    if (!write_s_file(path)) {
+        if (fp.queue_name.empty())
+            warning("Report %s is not printed: its print data file cannot be written",
+                    name.c_str());
+        return;
+    }
+    p_init();
+    if (queue_default) {
+        fp.args.resize(2);
+        fp.args[1] = default_stateline(items[2].exists);
+    }
+    take_stateline();
+    int how = main_menu();
+    leave_menus(how == LEFT_EXIT);
+    delete_print_data(path);
+}
+
+// Queue-file mode: every report of the queue file, unattended.  The
+// stateline given on the command line (a resumed print: J) is the first
+// report's; the others print with the queue's default stateline, or with
+// the one stored in the report when it was queued.
+void print_queue(const std::string& path) {
+    fp.queue_name = fp.rpt_name;
+    bool first = true;
+    bool read = work_queue(path, [&](const std::string& name) {
+        print_report(name, !first || fp.args.size() < 2);
+        first = false;
+    });
+    if (!read) warning("Print queue %s not found: nothing to print", fp.queue_name.c_str());
 }
 
 }  // namespace
@@ -224,16 +288,9 @@ int formprt_main(int argc, char** argv) {
     loadfrm();
 
     std::string path = report_dir_path(fp.rpt_name);
-    if (!path.empty() && upcase((unsigned char)path.back()) == 'Q') {
-        info("Printing the reports of a queue file (%s) is not available in this version yet",
-             fp.rpt_name.c_str());
-    } else if (checkrpt(path.c_str(), fp.rpt_name.c_str()) != 0) {
-        explain_refusal(path);
-    } else {
-        p_init();
-        take_stateline();
-        int how = main_menu();
-        leave_menus(how == LEFT_EXIT);
-    }
+    if (!path.empty() && upcase((unsigned char)path.back()) == 'Q')
+        print_queue(path);
+    else
+        print_report(fp.rpt_name, false);
     exit_msg(0, "Loading Previous Program...");
 }

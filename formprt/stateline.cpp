@@ -4,12 +4,14 @@
 // configured or a copies key that is no digit 1 to 9 is a bad stateline.
 #include "formprt/stateline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "formprt/channel.h"
 #include "formprt/messages.h"
+#include "formprt/pak_load.h"
 #include "formprt/print_state.h"
 #include "formprt/printer_config.h"
 #include "formprt/propak.h"
@@ -23,6 +25,8 @@ constexpr int GROUPS = 9;
 constexpr const char VERSION[] = "4";
 // The environment variable that turns a resumed run into a debug run.
 constexpr const char DEBUG_VARIABLE[] = "PRINT_QZJ";
+// Where the block number stands in group 2.
+constexpr size_t BLOCK_AT = 12;
 // Widths of groups 2 to 7.
 constexpr int GROUP_WIDTH[] = {20, 1, 3, 7, 2, 28};
 
@@ -30,6 +34,18 @@ constexpr int GROUP_WIDTH[] = {20, 1, 3, 7, 2, 28};
     char msg[120];
     std::snprintf(msg, sizeof msg, "get_stateline_data() bad <%s>", at);
     fatal(msg);
+}
+
+// Where group `g` of the line starts (after its g-th separator), npos when
+// the line has fewer groups.
+size_t group_start(const std::string& line, int g) {
+    size_t at = 0;
+    for (int i = 0; i < g; i++) {
+        at = line.find(SEP, at);
+        if (at == std::string::npos) return at;
+        at++;
+    }
+    return at;
 }
 
 char flag(bool on, char yes, char no) { return on ? yes : no; }
@@ -132,15 +148,15 @@ void ck_stateline(const std::string& line) {
 void get_stateline_data() {
     const std::string& line = st.stateline;
     ck_stateline(line);
-    size_t first = line.find(SEP);
-    size_t second = first == std::string::npos ? first : line.find(SEP, first + 1);
-    if (second == std::string::npos) bad(line.c_str());
-    const char* p = line.c_str() + second + 1;
+    size_t groups = group_start(line, 2);
+    if (groups == std::string::npos) bad(line.c_str());
+    const char* p = line.c_str() + groups;
     // Each group must be followed by the separator.
     for (int g = 0; g < 6; g++) {
         const char* q = p;
+        // A separator inside a group makes it too short.
         for (int i = 0; i < GROUP_WIDTH[g]; i++, q++)
-            if (!*q) bad(p);
+            if (!*q || *q == SEP) bad(p);
         if (*q != SEP) bad(q);
         Fields f{p};
         switch (g) {
@@ -200,11 +216,21 @@ void get_stateline_data() {
     }
 }
 
+void ck_resume_position() {
+    if (st.block >= 0 && st.block < pak_table.count && st.command >= 0 &&
+        st.command < pak_table.block[st.block].count)
+        return;
+    // The text from the block field on (the stateline was read whole).
+    size_t at = group_start(st.stateline, 2);
+    bad(at == std::string::npos ? st.stateline.c_str()
+                                : st.stateline.c_str() + std::min(at + BLOCK_AT, st.stateline.size()));
+}
+
 void replay_keys() {
     ck_stateline(st.stateline);
-    size_t first = st.stateline.find(SEP);
-    if (first == std::string::npos) return;
-    size_t end = st.stateline.find(SEP, first + 1);
-    std::string keys = st.stateline.substr(first + 1, end == std::string::npos ? end : end - first - 1);
+    size_t keys_at = group_start(st.stateline, 1);
+    if (keys_at == std::string::npos) return;
+    size_t end = st.stateline.find(SEP, keys_at);
+    std::string keys = st.stateline.substr(keys_at, end == std::string::npos ? end : end - keys_at);
     pushstr(keys.c_str());
 }

@@ -28,6 +28,9 @@ void ck_stateline(const std::string& line);
 // Take the settings of st.stateline into the print state, and its loop
 // state into the run.
 void get_stateline_data();
+// A resumed run's position (block and command) stands in the loaded
+// print script; fatal otherwise.
+void ck_resume_position();
 // Push the stateline's key group so that it is read first, in order.
 void replay_keys();
 // Two upper-case hexadecimal digits of 0 to 255.

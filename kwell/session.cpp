@@ -5,6 +5,12 @@
 // as the user would expect of a missing sibling program; a missing file
 // selector simply ends the session, since it is how the form programs
 // say goodbye.
+//
+// A chain (area.h) is carried here: when the program that asked for it has
+// handed over, the loader keeps its return command line, and once the
+// program chained to has ended without naming a next program (or could
+// not be started at all), that line runs, with the caller's return command
+// line put back in the area.
 #include "kwell/session.h"
 
 #include <fcntl.h>
@@ -75,6 +81,34 @@ void notice(const std::string& text, volatile sig_atomic_t* stop) {
     close(fd);
 }
 
+static_assert(AREA_CHAIN > AREA_BLOCK + BLK_SIZE && AREA_CHAIN + 1 + AREA_CMD_SIZE <= AREA_CWD,
+              "the chain request lies beyond the parameter block, before the directory");
+
+// A chain being carried: the chaining program's return command line and its
+// caller's, to be put back.
+struct Chain {
+    bool pending = false;
+    std::string back, carried;
+};
+
+// The line the chain comes back with; the caller's return line is back in
+// the area for it.
+std::string come_back(uint8_t* area, Chain* chain) {
+    chain->pending = false;
+    std::memset(area + AREA_RETURN_CMD, 0, AREA_CMD_SIZE);
+    std::memcpy(area + AREA_RETURN_CMD, chain->carried.data(), chain->carried.size());
+    return chain->back;
+}
+
+// After a program ended: a chain it asked for starts to be carried.
+void take_chain(uint8_t* area, Chain* chain) {
+    std::string carried;
+    if (!area_take_chain(area, &carried)) return;
+    chain->pending = true;
+    chain->back = read_cmd(area, AREA_RETURN_CMD);
+    chain->carried = carried;
+}
+
 int exit_status(unsigned result) {
     switch (result >> 8) {
         case 0:
@@ -129,6 +163,7 @@ int session_run(uint8_t* area, const std::string& command, volatile sig_atomic_t
     std::string line = command;
     int status = 0;
     bool returning = false;  // `line` is a return command line taken after a failure
+    Chain chain;
     while (!*stop) {
         std::string program, tail;
         session_split(line, &program, &tail);
@@ -144,6 +179,11 @@ int session_run(uint8_t* area, const std::string& command, volatile sig_atomic_t
             returning = false;
             line = read_cmd(area, AREA_NEXT_CMD);
             std::memset(area + AREA_NEXT_CMD, 0, AREA_CMD_SIZE);
+            // The program chained to is done: unless it named what comes
+            // next, the chain comes back.
+            if (chain.pending && (line.empty() || line == chain.back)) line = come_back(area, &chain);
+            chain.pending = false;
+            take_chain(area, &chain);
             continue;
         }
         if (is_selector(base)) break;
@@ -153,7 +193,7 @@ int session_run(uint8_t* area, const std::string& command, volatile sig_atomic_t
                    : base + " could not be started (DOS error " + std::to_string(doserr) + ")",
                stop);
         // The caller comes back, unless it is the caller that is missing.
-        std::string ret = read_cmd(area, AREA_RETURN_CMD);
+        std::string ret = chain.pending ? come_back(area, &chain) : read_cmd(area, AREA_RETURN_CMD);
         if (ret.empty() || returning) {
             if (status == 0) status = 1;
             break;

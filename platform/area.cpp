@@ -251,3 +251,22 @@ std::string area_cwd(const uint8_t* base) {
     const char* p = (const char*)base + AREA_CWD;
     return std::string(p, strnlen(p, AREA_CWD_SIZE - 1));
 }
+
+bool area_mark_chain(const std::string& carried) {
+    const AreaLink& link = area_attach();
+    // The carried line is kept as the command-line buffers keep theirs.
+    constexpr size_t CARRIED_MAX = 124;
+    if (!link.base || carried.size() > CARRIED_MAX) return false;
+    std::memset(link.base + AREA_CHAIN, 0, AREA_CWD - AREA_CHAIN);
+    std::memcpy(link.base + AREA_CHAIN_CARRIED, carried.data(), carried.size());
+    link.base[AREA_CHAIN] = AREA_CHAIN_MARK;
+    return true;
+}
+
+bool area_take_chain(uint8_t* base, std::string* carried) {
+    bool asked = base[AREA_CHAIN] == AREA_CHAIN_MARK;
+    const char* p = (const char*)base + AREA_CHAIN_CARRIED;
+    *carried = asked ? std::string(p, strnlen(p, AREA_CWD - AREA_CHAIN_CARRIED - 1)) : "";
+    std::memset(base + AREA_CHAIN, 0, AREA_CWD - AREA_CHAIN);
+    return asked;
+}

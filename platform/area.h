@@ -15,6 +15,20 @@ constexpr int AREA_SIZE = 2048;
 constexpr int AREA_CWD_SIZE = 128;
 constexpr int AREA_CWD = AREA_SIZE - AREA_CWD_SIZE;
 
+// A chain: a program hands the run to another one and is to come back
+// through its return command line once that one has ended, whatever that
+// one knows of the area (a host program that never writes a next command
+// line still leads back).  The loader keeps the request in the bytes just
+// before the directory: a mark, then the return command line of the
+// chaining program's own caller (string, NUL, NUL; empty when it has
+// none), which the chaining program's own return command line may have had
+// no room for.  When the loader runs the chain's return command line it
+// puts the caller's line back as the return command line, so that the
+// program coming back finds its caller's and not its own.
+constexpr int AREA_CHAIN = AREA_CWD - 128;
+constexpr int AREA_CHAIN_CARRIED = AREA_CHAIN + 1;
+constexpr uint8_t AREA_CHAIN_MARK = 0x4A;
+
 // What a program's PSP would hold at 0x5C and 0x5E, and the mapped bytes.
 struct AreaLink {
     uint16_t segment;    // 0 when no area was handed over
@@ -47,6 +61,14 @@ std::string area_side_file(const char* name);
 void area_note_cwd(const std::string& dos_path);
 // The directory noted in an area ("" when none).
 std::string area_cwd(const uint8_t* base);
+
+// Program side: ask for the chain described at AREA_CHAIN, with the caller's
+// return command line to carry.
+// False when this program has no area, or `carried` passes 124 characters.
+bool area_mark_chain(const std::string& carried);
+// Loader side: whether the program that just ended asked for a chain (the
+// request is taken and cleared), and the line to carry.
+bool area_take_chain(uint8_t* base, std::string* carried);
 
 // The KWELL_AREA value that hands this process's area on to a child with the
 // given offset word ("PATH", or "PATH@N" when N is not 0); "" when this

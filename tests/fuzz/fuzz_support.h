@@ -57,21 +57,29 @@ struct FuzzDrive {
     }
 };
 
-// Run a reader over the input: it loads, or ends in the error box, which
-// must name a line of the file (or be one of the reader's fatal texts).
-template <class F>
-bool loads(F body) {
+// Run a step over the input: true when it went through; false when it
+// ended in a box, whose text (err_msgx) `accepted` must allow.  `enters`
+// Enter keys wait for the boxes that the step may show.
+template <class F, class A>
+bool ends_well(F body, A accepted, int enters = 1) {
     kbd_clear();
-    kbd_feed(0x1C0D);  // the Enter that dismisses an error box
+    for (int i = 0; i < enters; i++) kbd_feed(0x1C0D);  // the Enter that dismisses a box
     err_msgx[0] = 0;
     try {
         body();
         return true;
     } catch (const FuzzExit&) {
     }
-    const char* m = err_msgx;
-    bool numbered = std::strncmp(m, "ERROR: ", 7) == 0 && std::strstr(m, ". {L") != nullptr;
-    bool fatal_text = std::strstr(m, "R LINE NOT ALLOWED") || std::strstr(m, "LOADPT() BAD CONFIG");
-    if (!numbered && !fatal_text) std::abort();
+    if (!accepted(static_cast<const char*>(err_msgx))) std::abort();
     return false;
+}
+
+// Run a reader over the input: it loads, or ends in the error box, which
+// must name a line of the file (or be one of the reader's fatal texts).
+template <class F>
+bool loads(F body) {
+    return ends_well(body, [](const char* m) {
+        bool numbered = std::strncmp(m, "ERROR: ", 7) == 0 && std::strstr(m, ". {L") != nullptr;
+        return numbered || std::strstr(m, "R LINE NOT ALLOWED") || std::strstr(m, "LOADPT() BAD CONFIG");
+    });
 }

@@ -3,11 +3,16 @@
 // logon area, notes that it ran, and ends with a chosen exit code, so that
 // tests can drive the loader's run loop without the form programs.
 //
-//   areatool [--next TEXT] [--ret TEXT] [--back] [--cd DIR] [--log FILE] [--show]
-//            [--sleep S] [--exit N]
+//   areatool [--next TEXT] [--next-from FILE] [--ret TEXT] [--back] [--chain TEXT]
+//            [--cd DIR] [--log FILE] [--show] [--show-ret] [--sleep S] [--exit N]
 //
 // --next, --ret  write next_cmd / return_cmd (text, NUL, NUL; 124 at most)
+// --next-from FILE  write next_cmd from the first line of the host file FILE
+//                (for lines too long to pass on kwell's own command line)
 // --back         go back as a sibling program does: next_cmd := return_cmd
+// --chain TEXT   ask the loader to carry a chain, TEXT the caller's return
+//                command line it is to put back
+// --show-ret     print "ret=" and the return command line it was started with
 // --cd DIR       make the DOS directory DIR current (the next program starts there)
 // --log FILE     append one line to the host file FILE: the arguments of this run
 // --show         print what the area and the environment say: "marker=AA family=171
@@ -65,6 +70,12 @@ int main(int argc, char** argv) {
                         video ? video : "", config ? config : "");
             continue;
         }
+        if (a == "--show-ret") {
+            uint8_t* area = area_or_die();
+            const char* ret = (const char*)area + AREA_RETURN_CMD;
+            std::printf("ret=%.*s\n", (int)strnlen(ret, AREA_CMD_SIZE - 2), ret);
+            continue;
+        }
         if (a == "--back") {
             uint8_t* area = area_or_die();
             std::string ret((const char*)area + AREA_RETURN_CMD,
@@ -81,6 +92,16 @@ int main(int argc, char** argv) {
             put_cmd(AREA_NEXT_CMD, value);
         } else if (a == "--ret") {
             put_cmd(AREA_RETURN_CMD, value);
+        } else if (a == "--next-from") {
+            char text[AREA_CMD_SIZE] = "";
+            FILE* f = std::fopen(value, "r");
+            if (!f || !std::fgets(text, sizeof text, f)) return 2;
+            std::fclose(f);
+            text[std::strcspn(text, "\n")] = 0;
+            put_cmd(AREA_NEXT_CMD, text);
+        } else if (a == "--chain") {
+            area_or_die();
+            if (!area_mark_chain(value)) return 2;
         } else if (a == "--log") {
             FILE* f = std::fopen(value, "a");
             if (!f) return 2;

@@ -246,11 +246,8 @@ TEST_F(Output, AppendingLinesAndDeletingFiles) {
     EXPECT_EQ(box_of("KC:\\LOG.TXT"), "");  // a file that is not there: nothing
 }
 
-TEST_F(Output, MessagesAndTheCommandsStillToCome) {
+TEST_F(Output, MessagesAndUnknownCommands) {
     EXPECT_EQ(box_of("{Report TEST is queued"), "INFORMATIONAL: Report TEST is queued.");
-    EXPECT_EQ(box_of("WDOCOUT.COM C:\\ADDEND\\TEST.70A"),
-              "WARNING: Running other programs from a print script is not available in this "
-              "version yet: W DOCOUT.COM C:\\ADDEND\\TEST.70A.");
     EXPECT_EQ(box_of("Qwhat"), "WARNING: docommand() unknown [Qwhat].");
 }
 

@@ -179,3 +179,50 @@ TEST_F(Stateline, HexFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// A J stateline at block `block`, command `command` (two hex digits each),
+// with no repetitions of the block left.
+std::string chained_at(const std::string& block, const std::string& command) {
+    return "J~A1~0101NF1F01TF" + block + command + "FFFF~1~130~F000000~FF~01" + SELECT + "~4";
+}
+
+class Resume : public Stateline {
+  protected:
+    // Resume the script from the stateline into C:\RUN.OUT; what it wrote.
+    std::string resumed(const std::string& line) {
+        std::string path = pak_file("T.PAK", "V 110787\nT Test\n"
+                                             "T one\nN 1 1 1 1 1\nC 'a'\nC 'b'\nC 'c'\n*\n"
+                                             "T two\nN 1 1 1 1 1\nC 'd'\n*\n");
+        loadpak(path);
+        st.stateline = line;
+        st.function = 'J';
+        st.resuming = true;
+        drive.write("RUN.OUT", "");
+        out.redirect = "C:\\RUN.OUT";
+        prtopen();
+        propak(path, PAK_RUN_ALL, false, 0, 0);
+        prtclose();
+        return drive.read("RUN.OUT");
+    }
+};
+
+TEST_F(Resume, AChainedRunGoesOnAfterTheCommandThatChained) {
+    EXPECT_EQ(resumed(chained_at("00", "01")), "cd");
+    EXPECT_FALSE(st.resuming);
+    EXPECT_EQ(resumed(chained_at("00", "02")), "d");
+    EXPECT_EQ(resumed(chained_at("01", "00")), "");
+}
+
+TEST_F(Resume, APositionOutsideTheScriptIsABadStateline) {
+    for (const char* at : {"0200", "0003", "FF00"}) {
+        std::string line = chained_at(std::string(at, 2), std::string(at + 2, 2));
+        EXPECT_EQ(error_of([&] { resumed(line); }),
+                  "ERROR: GET_STATELINE_DATA() BAD <" + std::string(at) + "FFFF~1~130~F000000~FF~01" +
+                      SELECT + "~4>.")
+            << at;
+    }
+}
+
+}  // namespace
