@@ -47,7 +47,9 @@ TEST_F(Queue, TheReportALineNames) {
         std::string line, name;
     } cases[] = {
         {"SAMPLE.704", "SAMPLE.704"},
-        {"\xD3" "AMPLE.704", "SAMPLE.704"},  // marked done
+        {"\xD3"
+         "AMPLE.704",
+         "SAMPLE.704"},  // marked done
         {"DEFAULTS.704", "DEFAULTS.704"},
         {"NOEXT", "NOEXT"},
         {"", ""},
@@ -88,8 +90,8 @@ TEST_F(Queue, LinesThatNameNoReportArePassedAndLinesQueuedMeanwhilePrinted) {
                   drive.write(HOST, drive.read(HOST) + "NEW.704\r\n");
               }),
               (std::vector<std::string>{"ONE.704", "TWO.704", "NEW.704"}));
-    EXPECT_EQ(drive.read(HOST),
-              "ONE.704\r\n\r\nC:\\ETC\\X.704\r\n" + std::string(120, 'Z') + "\r\nTWO.704\r\nNEW.704\r\n");
+    EXPECT_EQ(drive.read(HOST), "ONE.704\r\n\r\nC:\\ETC\\X.704\r\n" + std::string(120, 'Z') +
+                                    "\r\nTWO.704\r\nNEW.704\r\n");
 }
 
 TEST_F(Queue, AMissingQueueIsEmpty) {
@@ -112,8 +114,9 @@ TEST_F(Queue, AMarkThatCannotBeWrittenEndsThePassAndLosesNothing) {
     ASSERT_EQ(dos_setattr(QUEUE, DOSATTR_READONLY), 0);
     kbd_feed_script("Enter");
     EXPECT_EQ(worked(), (std::vector<std::string>{"ONE.704"}));
-    EXPECT_STREQ(err_msgx, "WARNING: Error writing C:\\DATA\\PRINT.70Q (DOS error 5): the print "
-                           "queue stops here.");
+    EXPECT_STREQ(err_msgx,
+                 "WARNING: Error writing C:\\DATA\\PRINT.70Q (DOS error 5): the print "
+                 "queue stops here.");
     EXPECT_EQ(drive.read(HOST), first);
     ASSERT_EQ(dos_setattr(QUEUE, 0), 0);
 }
