@@ -36,32 +36,51 @@ void write_failed(const std::string& path, int err) {
 
 }  // namespace
 
-bool queue_read(const std::string& path, std::vector<std::string>* lines) {
+namespace {
+
+// The lines of the file, and where each starts in it.
+bool read_lines(const std::string& path, std::vector<std::string>* lines,
+                std::vector<long>* starts) {
     lines->clear();
+    if (starts) starts->clear();
     int err = 0;
     FILE* f = dos_fopen(path.c_str(), "rb", &err);
     if (!f) return false;
-    std::string line;
-    bool open_line = false;
-    for (int c; (c = std::getc(f)) != EOF;) {
-        if (c == '\n') {
-            // CR LF or LF alone: the CRs before the LF go with the end.
-            while (!line.empty() && line.back() == '\r') line.pop_back();
-            lines->push_back(line);
-            line.clear();
-            open_line = false;
-            continue;
-        }
-        line += (char)c;
-        open_line = true;
-    }
+    std::string bytes;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
-    if (open_line) {
-        while (!line.empty() && line.back() == '\r') line.pop_back();
-        lines->push_back(line);
+    // CR LF or LF alone: the CRs before the LF go with the end.
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos) end = bytes.size();
+        size_t stop = end;
+        while (stop > at && bytes[stop - 1] == '\r') stop--;
+        lines->emplace_back(bytes, at, stop - at);
+        if (starts) starts->push_back((long)at);
+        at = next;
     }
     return ok;
+}
+
+// Write the first byte of the line that starts at `at` in place.
+int write_first_byte(const std::string& path, long at, char byte) {
+    int err = 0;
+    FILE* f = dos_fopen(path.c_str(), "r+b", &err);
+    if (!f) return err;
+    err = std::fseek(f, at, SEEK_SET) != 0 || std::fputc((unsigned char)byte, f) == EOF
+              ? DOSERR_WRITE_FAULT
+              : dos_fcommit(f);
+    if (std::fclose(f) != 0 && !err) err = DOSERR_WRITE_FAULT;
+    return err;
+}
+
+}  // namespace
+
+bool queue_read(const std::string& path, std::vector<std::string>* lines) {
+    return read_lines(path, lines, nullptr);
 }
 
 int queue_write(const std::string& path, const std::vector<std::string>& lines) {
@@ -87,17 +106,18 @@ std::string queue_report_name(const std::string& line) {
     return name;
 }
 
-int queue_mark(const std::string& path, size_t n, const std::string& line) {
-    std::vector<std::string> lines;
-    if (!queue_read(path, &lines)) return DOSERR_FILE_NOT_FOUND;
+int queue_mark(const std::string& path, size_t n, const std::string& line,
+               std::vector<std::string>* lines) {
+    std::vector<long> starts;
+    if (!read_lines(path, lines, &starts)) return DOSERR_FILE_NOT_FOUND;
     std::string text = unmarked(line);
-    if (n >= lines.size() || unmarked(lines[n]) != text) {
+    if (n >= lines->size() || unmarked((*lines)[n]) != text) {
         n = 0;
-        while (n < lines.size() && (queue_marked(lines[n]) || lines[n] != text)) n++;
-        if (n == lines.size()) return DOS_OK;  // gone meanwhile: nothing to mark
+        while (n < lines->size() && (queue_marked((*lines)[n]) || (*lines)[n] != text)) n++;
+        if (n == lines->size()) return DOS_OK;  // gone meanwhile: nothing to mark
     }
-    if (!set_mark(&lines, n, true)) return DOS_OK;
-    return queue_write(path, lines);
+    if (!set_mark(lines, n, true)) return DOS_OK;
+    return write_first_byte(path, starts[n], (*lines)[n][0]);
 }
 
 int queue_clear_marks(const std::string& path) {
@@ -112,18 +132,17 @@ bool work_queue(const std::string& path, const std::function<void(const std::str
     std::vector<std::string> lines;
     if (!queue_read(path, &lines)) return false;
     // Lines queued while the queue is worked through are printed too: the
-    // file is read again after every report.
+    // file is read again for every mark.
     for (size_t i = 0; i < lines.size(); i++) {
         if (queue_marked(lines[i]) || lines[i].empty()) continue;
         std::string line = lines[i];
         std::string name = queue_report_name(line);
         if (!name.empty()) print(name);
-        int err = queue_mark(path, i, line);
+        int err = queue_mark(path, i, line, &lines);
         if (err != DOS_OK) {
             write_failed(path, err);
             break;
         }
-        if (!queue_read(path, &lines)) break;
     }
     int err = queue_clear_marks(path);
     if (err != DOS_OK && err != DOSERR_FILE_NOT_FOUND) write_failed(path, err);

@@ -9,9 +9,13 @@
 // Lines are read with either line end, CR LF or LF alone (and a last line
 // without one).  The file is written with CR LF after every line, the line
 // end of the DOS-era text files that the installation's other programs
-// read.  Every write, a mark's included, is a complete new copy of the file
+// read.  The whole file is only ever written as a complete new copy,
 // committed to the disk and then put in its place in one step, so that the
-// queue is never lost or left half written.
+// queue is never lost or left half written.  A done mark is the one byte
+// it changes, written in place and committed: the file keeps its size and
+// every other byte, so it cannot be half written either, and a queue of a
+// thousand reports does not make a thousand new files (which costs the
+// host's file system more with every one).
 #pragma once
 #include <functional>
 #include <string>
@@ -35,8 +39,10 @@ inline bool queue_marked(const std::string& line) {
 std::string queue_report_name(const std::string& line);
 // Mark line `n` done, its text being `line` as read.  The file is read
 // again first, so that lines queued meanwhile are kept (a line that moved
-// is found by its text).  A DOS error, 0 when marked.
-int queue_mark(const std::string& path, size_t n, const std::string& line);
+// is found by its text); `lines` gets the file's lines as they are now.  A
+// DOS error, 0 when marked.
+int queue_mark(const std::string& path, size_t n, const std::string& line,
+               std::vector<std::string>* lines);
 // Clear every mark of the file: a DOS error, 0 when done (or none was set).
 int queue_clear_marks(const std::string& path);
 

@@ -222,8 +222,8 @@ void ck_resume_position() {
         return;
     // The text from the block field on (the stateline was read whole).
     size_t at = group_start(st.stateline, 2);
-    bad(at == std::string::npos ? st.stateline.c_str()
-                                : st.stateline.c_str() + std::min(at + BLOCK_AT, st.stateline.size()));
+    at = at == std::string::npos ? 0 : std::min(at + BLOCK_AT, st.stateline.size());
+    bad(st.stateline.c_str() + at);
 }
 
 void replay_keys() {

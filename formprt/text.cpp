@@ -93,9 +93,8 @@ void cursoron() { cursorshape(0, 7); }
 void cursoroff() { cursorshape(15, 0); }
 
 long filesize(const char* path) {
-    DosFind f;
-    if (dos_findfirst(path, 0, &f) != DOS_OK) return -1;
-    return (long)f.size;
+    long size = -1;
+    return dos_filesize(path, &size) == DOS_OK ? size : -1;
 }
 
 long freespace(int letter) { return diskfree(letter); }

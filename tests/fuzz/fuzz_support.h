@@ -80,6 +80,7 @@ template <class F>
 bool loads(F body) {
     return ends_well(body, [](const char* m) {
         bool numbered = std::strncmp(m, "ERROR: ", 7) == 0 && std::strstr(m, ". {L") != nullptr;
-        return numbered || std::strstr(m, "R LINE NOT ALLOWED") || std::strstr(m, "LOADPT() BAD CONFIG");
+        return numbered || std::strstr(m, "R LINE NOT ALLOWED") ||
+               std::strstr(m, "LOADPT() BAD CONFIG");
     });
 }

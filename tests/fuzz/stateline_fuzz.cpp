@@ -26,18 +26,22 @@ const char CONFIG[] =
     "T Plain\nT File\nT Printer\nT Laser\n*\n*\nT Tractor\nT Upper tray\nT Lower tray\n*\n"
     "T Form\nT Plain paper\nT Letterhead\n*\n";
 // A print script of two blocks (three commands and one) to resume in.
-const char SCRIPT[] = "V 110787\nT Resume\nT one\nN 1 1 1 1 1\nC 'a'\nC 'b'\nC 'c'\n*\n"
-                      "T two\nN 1 1 1 1 1\nC 'd'\n*\n";
+const char SCRIPT[] =
+    "V 110787\nT Resume\nT one\nN 1 1 1 1 1\nC 'a'\nC 'b'\nC 'c'\n*\n"
+    "T two\nN 1 1 1 1 1\nC 'd'\n*\n";
 
 // Run a step of the stateline: true when it went through; an error box
 // must be one of the stateline's own (Enter for it and for the trace's
 // warnings).
 template <class F>
 bool taken(F body) {
-    return ends_well(body, [](const char* m) {
-        return std::strncmp(m, "ERROR: CK_STATELINE", 19) == 0 ||
-               std::strncmp(m, "ERROR: GET_STATELINE_DATA() BAD <", 33) == 0;
-    }, 8);
+    return ends_well(
+        body,
+        [](const char* m) {
+            return std::strncmp(m, "ERROR: CK_STATELINE", 19) == 0 ||
+                   std::strncmp(m, "ERROR: GET_STATELINE_DATA() BAD <", 33) == 0;
+        },
+        8);
 }
 
 void check_state() {

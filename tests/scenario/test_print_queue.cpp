@@ -51,7 +51,8 @@ TEST(PrintQueue, AQueuedReportPrintsFromTheQueueAsItWasQueued) {
     // the run although the configuration has it on.
     RunResult p = inst.run({"FORMPRT", "PRINT.70Q"});
     ASSERT_EQ(p.exit_code, 0) << p.err;
-    EXPECT_EQ(count(inst.read("C:\\PRINTOUT\\LPT2OUT.PRN"), "HRS-96-0871"), 4u);  // 2 pages, 2 copies
+    // Two pages, two copies.
+    EXPECT_EQ(count(inst.read("C:\\PRINTOUT\\LPT2OUT.PRN"), "HRS-96-0871"), 4u);
     EXPECT_EQ(inst.read(QUEUE), "SAMPLE.704\r\n");
     EXPECT_EQ(p.last_screen().row(23), "Loading Previous Program...");
 }
@@ -135,7 +136,8 @@ TEST(PrintQueue, AChainedPrintGoesOnAfterTheCommandThatChained) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(inst.read("C:\\PRINTOUT\\REPORTS.TXT"), whole.substr(page_1_end + 1));
     EXPECT_FALSE(inst.exists(QUEUE));
-    EXPECT_NE(r.out.find("marker=AA family=171"), std::string::npos) << "the first caller did not run";
+    EXPECT_NE(r.out.find("marker=AA family=171"), std::string::npos)
+        << "the first caller did not run";
 }
 
 TEST(PrintQueue, AChainedPrintInAQueueGoesOnWithTheRestOfTheQueue) {

@@ -1,6 +1,7 @@
 // The print queue file: its lines with either line end, the names a line
 // may hold, working it through with the done marks, marks that cannot be
-// written, and the queued print's save (what the report keeps of it).
+// written or cleared, and the queued print's save (what the report keeps
+// of it).
 #include <filesystem>
 
 #include "formprt/queue.h"
@@ -46,7 +47,9 @@ TEST_F(Queue, TheReportALineNames) {
         std::string line, name;
     } cases[] = {
         {"SAMPLE.704", "SAMPLE.704"},
-        {"\xD3" "AMPLE.704", "SAMPLE.704"},  // marked done
+        {"\xD3"
+         "AMPLE.704",
+         "SAMPLE.704"},  // marked done
         {"DEFAULTS.704", "DEFAULTS.704"},
         {"NOEXT", "NOEXT"},
         {"", ""},
@@ -87,8 +90,8 @@ TEST_F(Queue, LinesThatNameNoReportArePassedAndLinesQueuedMeanwhilePrinted) {
                   drive.write(HOST, drive.read(HOST) + "NEW.704\r\n");
               }),
               (std::vector<std::string>{"ONE.704", "TWO.704", "NEW.704"}));
-    EXPECT_EQ(drive.read(HOST),
-              "ONE.704\r\n\r\nC:\\ETC\\X.704\r\n" + std::string(120, 'Z') + "\r\nTWO.704\r\nNEW.704\r\n");
+    EXPECT_EQ(drive.read(HOST), "ONE.704\r\n\r\nC:\\ETC\\X.704\r\n" + std::string(120, 'Z') +
+                                    "\r\nTWO.704\r\nNEW.704\r\n");
 }
 
 TEST_F(Queue, AMissingQueueIsEmpty) {
@@ -99,21 +102,41 @@ TEST_F(Queue, AMissingQueueIsEmpty) {
 }
 
 TEST_F(Queue, AMarkThatCannotBeWrittenEndsThePassAndLosesNothing) {
-    const std::string first = "ONE.704\r\nTWO.704\r\n";
+    const std::string first = "ONE.704\nTWO.704\n";
     drive.write(HOST, first);
+    std::vector<std::string> lines;
+    ASSERT_EQ(queue_mark(QUEUE, 1, "TWO.704", &lines), 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ONE.704", "\xD4WO.704"}));
+    EXPECT_EQ(drive.read(HOST), "ONE.704\n\xD4WO.704\n");  // one byte, in place
+    // A read-only queue: the first report prints, its mark cannot be set,
+    // and the queue stops there, as it was.
+    drive.write(HOST, first);
+    ASSERT_EQ(dos_setattr(QUEUE, DOSATTR_READONLY), 0);
+    kbd_feed_script("Enter");
+    EXPECT_EQ(worked(), (std::vector<std::string>{"ONE.704"}));
+    EXPECT_STREQ(err_msgx,
+                 "WARNING: Error writing C:\\DATA\\PRINT.70Q (DOS error 5): the print "
+                 "queue stops here.");
+    EXPECT_EQ(drive.read(HOST), first);
+    ASSERT_EQ(dos_setattr(QUEUE, 0), 0);
+}
+
+TEST_F(Queue, MarksThatCannotBeClearedAreKeptWhole) {
+    // Clearing writes the whole file anew: each step of it failing leaves
+    // the file as it was and nothing beside it.
+    const std::string marked = "\xCFNE.704\r\n\xD4WO.704\r\n";
+    drive.write(HOST, marked);
     fault_plan.reset();
-    ASSERT_EQ(queue_mark(QUEUE, 0, "ONE.704"), 0);
+    ASSERT_EQ(queue_clear_marks(QUEUE), 0);
     const std::vector<DosStep> steps = fault_plan.trace;
     ASSERT_GE(steps.size(), 4u);  // create, write, sync, rename at least
-    EXPECT_EQ(drive.read(HOST), "\xCFNE.704\r\nTWO.704\r\n");
+    EXPECT_EQ(drive.read(HOST), "ONE.704\r\nTWO.704\r\n");
     for (size_t i = 0; i < steps.size(); i++) {
         if (steps[i] == DosStep::dirsync) continue;  // the new file is in place by then
-        drive.write(HOST, first);
+        drive.write(HOST, marked);
         fault_plan.fail_call((int)i, ENOSPC);
-        kbd_feed_script("Enter");
-        EXPECT_EQ(worked(), (std::vector<std::string>{"ONE.704"})) << "step " << i;
-        EXPECT_EQ(drive.read(HOST), first) << "step " << i;
-        EXPECT_NE(std::string(err_msgx).find("the print queue stops here"), std::string::npos);
+        EXPECT_NE(queue_clear_marks(QUEUE), 0) << "step " << i;
+        EXPECT_EQ(drive.read(HOST), marked) << "step " << i;
         std::vector<std::string> left;
         for (const auto& e : std::filesystem::directory_iterator(drive.host("DATA")))
             left.push_back(e.path().filename().string());

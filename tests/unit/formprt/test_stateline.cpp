@@ -218,9 +218,9 @@ TEST_F(Resume, AChainedRunGoesOnAfterTheCommandThatChained) {
 TEST_F(Resume, APositionOutsideTheScriptIsABadStateline) {
     for (const char* at : {"0200", "0003", "FF00"}) {
         std::string line = chained_at(std::string(at, 2), std::string(at + 2, 2));
-        EXPECT_EQ(error_of([&] { resumed(line); }),
-                  "ERROR: GET_STATELINE_DATA() BAD <" + std::string(at) + "FFFF~1~130~F000000~FF~01" +
-                      SELECT + "~4>.")
+        EXPECT_EQ(error_of([&] { resumed(line); }), "ERROR: GET_STATELINE_DATA() BAD <" +
+                                                         std::string(at) +
+                                                         "FFFF~1~130~F000000~FF~01" + SELECT + "~4>.")
             << at;
     }
 }
