@@ -131,10 +131,10 @@ void take_stateline() {
         case 'J':
             // The run was printing when it handed over: it goes on printing,
             // whatever the configuration says about queuing now.  In a
-            // queue the menus are left afterwards; otherwise the user who
-            // started it has them back.
+            // queue or a print from the command line the menus are left
+            // afterwards; otherwise the user who started it has them back.
             queuing_off();
-            take_run(arg, !fp.queue_name.empty());
+            take_run(arg, !fp.queue_name.empty() || fp.batch);
             break;
         default:
             warning("Bad argv[2] <%s>", arg.c_str());

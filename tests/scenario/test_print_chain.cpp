@@ -114,4 +114,20 @@ TEST(PrintChain, APrintGoesOutThroughKwellAndResumesAfterTheCommand) {
     }
 }
 
+// A print from the command line whose script hands over to another program
+// comes back, prints the rest and ends: nobody is there for its menus.
+TEST(PrintChain, APrintFromTheCommandLineComesBackAndEnds) {
+    Install inst;
+    std::string out = inst.host("C:\\PRINTOUT\\REPORTS.TXT").string();
+    host_program(inst, "C:\\BIN\\PLAIN.EXE", "printf '[%s]' \"$*\" >> '" + out + "'");
+    inst.write("C:\\PAK\\704-A.PAK",
+               "V 110787\nT Chain\n"
+               "T Before\nN 1 1 1 0 0\nC \"before \"\nO C:\\BIN\\PLAIN.EXE &FILE&\n"
+               "C \" after\"\n*\n");
+    RunResult r = inst.run({"print", "SAMPLE", "--printer", "5"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.last_screen().text;
+    EXPECT_EQ(inst.read("C:\\PRINTOUT\\REPORTS.TXT"), "before [SAMPLE] after\f");   // and the job's end
+    EXPECT_EQ(inst.runtime_entries(), std::vector<std::string>{});
+}
+
 }  // namespace
