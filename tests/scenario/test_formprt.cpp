@@ -54,9 +54,10 @@ TEST(Formprt, TheMainMenuShowsTheInstallationsItemsAndPrinters) {
     EXPECT_EQ(m->row(6), "          C Client copy: pages 1 and 2 on plain paper");
     EXPECT_EQ(m->row(7), "          D Single page menu for above item C.");
     EXPECT_EQ(m->row(8), "");
+    EXPECT_EQ(m->row(9), "          F Print the reports of the print queue");
     EXPECT_EQ(m->row(14), "          When file media ready, press RETURN to process selected PAK.");
     EXPECT_EQ(m->row(15),
-              "   Enter: _        A-D Select PAK   RETURN Execute   ESC Exit       ALT-H HELP");
+              "   Enter: _        A-F Select PAK   RETURN Execute   ESC Exit       ALT-H HELP");
     EXPECT_EQ(m->row(17), "   CURRENT PRINTER CONFIGURATION (PRINTER / FEED / PAPER):");
     EXPECT_EQ(m->row(18), "     1 PDF (C:\\PRINTOUT) / Disk file / Pre-printed 704 form");
     EXPECT_EQ(m->row(19), "     2 PDF (C:\\PRINTOUT) / Disk file / Plain paper");
@@ -75,7 +76,8 @@ TEST(Formprt, TheMainMenuShowsTheInstallationsItemsAndPrinters) {
 TEST(Formprt, MovingThroughTheItemsSwitchesThePrinter) {
     Install inst;
     inst.drop_pdf_printers();
-    // Up from A wraps to D (single page of C: C's printer), Down to A, a
+    // Up from A wraps to the last item, F (the print queue, on the laser
+    // printer), Down to A, a
     // letter chooses, a missing item's letter and a digit on B do nothing.
     RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "Up Down \"c\" \"e\" \"b\" \"1\" F3 \"Y\"");
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -88,7 +90,7 @@ TEST(Formprt, MovingThroughTheItemsSwitchesThePrinter) {
         const char* device;
     } want[] = {
         {"          When printer ready, press RETURN to process selected PAK.", "     LPT1"},
-        {"          Press RETURN for list of pages from above PAK C.", "     LPT2"},
+        {"          When LASER printer ready, press RETURN to process selected PAK.", "     LPT2"},
         {"          When printer ready, press RETURN to process selected PAK.", "     LPT1"},
         {"          When LASER printer ready, press RETURN to process selected PAK.", "     LPT2"},
         {"          When LASER printer ready, press RETURN to process selected PAK.", "     LPT2"},

@@ -57,6 +57,32 @@ TEST(PrintQueue, AQueuedReportPrintsFromTheQueueAsItWasQueued) {
     EXPECT_EQ(p.last_screen().row(23), "Loading Previous Program...");
 }
 
+// The menu's queue item: the queue is worked through by the print program
+// run on the queue file, which then hands the print back to the menu.
+TEST(PrintQueue, TheMenusQueueItemPrintsTheQueueAndComesBack) {
+    Install inst;
+    inst.drop_pdf_printers();
+    queuing_on(inst);
+    reports(inst, {"ONE", "TWO"});
+    for (const char* name : {"ONE.704", "TWO.704"}) {
+        RunResult q = inst.run({"FORMPRT", name}, "\"c\" \"1\" Enter F3 \"Y\"");
+        ASSERT_EQ(q.exit_code, 0) << q.err << q.last_screen().text;
+    }
+    EXPECT_EQ(inst.read(QUEUE), "ONE.704\r\nTWO.704\r\n");
+    std::string pcd = inst.read("C:\\PAK\\VESK.PCD");
+    size_t at = pcd.find("T Q\n");
+    ASSERT_NE(at, std::string::npos);
+    pcd.replace(at, 4, "T N\n");
+    inst.write("C:\\PAK\\VESK.PCD", pcd);
+    // From SAMPLE's menu: item F, once; the menu is back afterwards.
+    RunResult r = inst.run({"FORMPRT", "SAMPLE.704"}, "\"f\" \"1\" F3 \"Y\"");
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.last_screen().text;
+    // Both queued reports, one copy of item C each; not SAMPLE itself.
+    EXPECT_EQ(count(inst.read("C:\\PRINTOUT\\LPT2OUT.PRN"), "HRS-96-0871"), 4u);
+    EXPECT_EQ(inst.read(QUEUE), "ONE.704\r\nTWO.704\r\n");
+    EXPECT_TRUE(r.screen_has("Print the reports of the print queue"));
+}
+
 TEST(PrintQueue, TheMarkedLineIsPassedAndTheMarksAreGoneAtTheEnd) {
     Install inst;
     reports(inst, {"ONE", "TWO", "THREE"});

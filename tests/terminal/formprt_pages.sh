@@ -49,7 +49,7 @@ row 8 | grep -q '^          E \[CUSTOM [0-9]*-[0-9]*-[0-9]*\] Page two$' || fail
 text e
 text 1
 wait_until "[ \$(grep -c 'Scope: the appraiser' '$LPT1') = 2 ]"
-wait_until "row 15 | grep -q '^   Enter: 1        A-E Select PAK'"
+wait_until "row 15 | grep -q '^   Enter: 1        A-F Select PAK'"
 
 # Queuing on: the print joins the queue.
 text s
@@ -61,7 +61,7 @@ wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
 text 1
 wait_for "is in the print queue"
 keys Enter
-wait_until "row 15 | grep -q '^   Enter: 1        A-E Select PAK'"
+wait_until "row 15 | grep -q '^   Enter: 1        A-F Select PAK'"
 grep -q "SAMPLE.704" "$C/DATA/PRINT.70Q" || fail "the report is not in the queue"
 
 keys F3

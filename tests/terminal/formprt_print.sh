@@ -19,7 +19,7 @@ keys M-p
 wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
 text 1
 wait_for "PRINTING COPY 1 OF 1   ......   Hit P anytime to stop printing"
-wait_until "row 15 | grep -q '^   Enter: .        A-D Select PAK'"
+wait_until "row 15 | grep -q '^   Enter: .        A-F Select PAK'"
 grep -q "HRS-96-0871" "$OUT" || fail "page 1 did not reach the dot-matrix printer"
 text 9
 wait_for "PRINTING COPY 1 OF 9"
@@ -27,7 +27,7 @@ text p
 wait_for "Do you want to stop. Y/N <Y> _" 20
 row 24 | grep -q "STOP PRINTING KEY HIT" || fail "no stop note on row 24"
 text y
-wait_until "row 15 | grep -q '^   Enter: .        A-D Select PAK'"
+wait_until "row 15 | grep -q '^   Enter: .        A-F Select PAK'"
 copies=$(grep -c "HRS-96-0871" "$OUT")
 # The first print's two pages, and at most the first copy of the second.
 [ "$copies" -ge 2 ] && [ "$copies" -le 4 ] || fail "$copies pages on the dot-matrix printer"
