@@ -1,5 +1,6 @@
 // Terminal output for the cell buffer.  A present compares the buffer with
-// what the terminal already shows and writes only the cells that changed:
+// what the terminal already shows, row by row and then, in a row that
+// changed, cell by cell, and writes only the cells that changed:
 // within a row, short stretches of unchanged cells are written again when
 // that costs fewer bytes than moving over them; an SGR sequence goes out
 // only where the attribute changes, and then only the half (foreground or
@@ -113,7 +114,12 @@ void frame_move(std::string* out, TermPen* pen, int row, int col) {
 
 void frame_encode_cells(std::string* out, const uint8_t* prev, const uint8_t* next, bool utf8,
                         TermPen* pen) {
+    constexpr size_t ROW_BYTES = VID_COLS * 2;
     for (int row = 0; row < VID_ROWS; row++) {
+        // Most presents change a row or two: one comparison passes over
+        // each of the others before any of its cells is looked at.
+        if (prev && !std::memcmp(prev + row * ROW_BYTES, next + row * ROW_BYTES, ROW_BYTES))
+            continue;
         for (int col = 0; col < VID_COLS; col++) {
             int at = (row * VID_COLS + col) * 2;
             if (prev && prev[at] == next[at] && prev[at + 1] == next[at + 1]) continue;
