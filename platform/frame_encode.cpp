@@ -45,12 +45,6 @@ void append_sgr(std::string* out, int from, int to) {
     out->push_back('m');
 }
 
-void append_cell(std::string* out, const uint8_t* cell, int* attr, bool utf8) {
-    append_sgr(out, *attr, cell[1]);
-    *attr = cell[1];
-    *out += vid_cp437(cell[0], utf8);
-}
-
 void append_csi(std::string* out, int n, char final) {
     *out += "\x1b[";
     if (n != 1) append_int(out, n);
@@ -70,6 +64,223 @@ void append_cup(std::string* out, int row, int col) {
 // Longest stretch of unchanged cells worth writing again instead of moving
 // over it: no move costs more than this.
 constexpr int GAP_MAX = 8;
+
+constexpr size_t ROW_BYTES = VID_COLS * 2;
+
+// Rows with at least this many changed cells are also tried erased first
+// (a page change); fewer are typing, where the plain difference is best.
+constexpr int ERASE_ROW_MIN = 8;
+
+// A space and the NUL byte both show as a blank.
+bool blank(uint8_t ch) { return ch == ' ' || ch == 0; }
+
+// Two cells the terminal shows alike.  A blank shows its background only.
+bool same_look(const uint8_t* a, const uint8_t* b) {
+    if (blank(a[0]) && blank(b[0])) return (a[1] & 0xF0) == (b[1] & 0xF0);
+    return a[0] == b[0] && a[1] == b[1];
+}
+
+// The pen's attribute once it may draw a cell in attribute `attr`: that one,
+// or for a blank the pen's own foreground with attr's background, which
+// looks the same and may spare the foreground half of an SGR.
+int pen_attr_for(int pen, uint8_t ch, int attr) {
+    if (pen < 0 || !blank(ch)) return attr;
+    return (pen & 0x0F) | (attr & 0xF0);
+}
+
+// Bytes of CSI n X, CSI n C or CSI n b as append_csi writes them.
+int csi_len(int n) { return n == 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
+
+void fill_blank(uint8_t* cells, int n, uint8_t attr) {
+    for (int i = 0; i < n; i++) cells[i * 2] = ' ', cells[i * 2 + 1] = attr;
+}
+
+// The colour to erase `n` cells in: the background most of the blanks
+// have, with the attribute most cells in that background have (0x07 when
+// there is no blank).
+int common_blank_attr(const uint8_t* cells, int n) {
+    int backs[16] = {}, attrs[256] = {};
+    int back = -1;
+    for (int i = 0; i < n; i++) {
+        if (!blank(cells[i * 2])) continue;
+        int b = cells[i * 2 + 1] >> 4;
+        if (back < 0 || ++backs[b] > backs[back]) back = b;
+    }
+    if (back < 0) return 0x07;
+    int best = -1;
+    for (int i = 0; i < n; i++) {
+        int a = cells[i * 2 + 1];
+        if (a >> 4 != back) continue;
+        if (best < 0 || ++attrs[a] > attrs[best]) best = a;
+    }
+    return best;
+}
+
+// One row of a present: the cells of `next` that look different from what
+// the terminal shows (`shown`; null when that is not known), from the pen.
+// On a terminal that erases in the current background, runs of blanks are
+// erased (EL to the line end, ECH within the line), and on one that repeats
+// characters, runs of a character are written once and repeated (REP),
+// where that is shorter than writing them.
+struct RowEncoder {
+    std::string* out;
+    TermPen* pen;
+    const FrameState& term;
+    int row;
+    const uint8_t* shown;
+    const uint8_t* next;
+
+    bool changed(int col) const { return !shown || !same_look(shown + col * 2, next + col * 2); }
+
+    // The pen ready to draw (or erase) cells that look like `ch` in `attr`.
+    void set_attr(uint8_t ch, int attr) {
+        attr = pen_attr_for(pen->attr, ch, attr);
+        append_sgr(out, pen->attr, attr);
+        pen->attr = attr;
+    }
+
+    void put(int col) {
+        set_attr(next[col * 2], next[col * 2 + 1]);
+        *out += vid_cp437(next[col * 2], term.utf8);
+        pen->col++;   // VID_COLS after the last column: wrap pending
+    }
+
+    // The pen to `col`: a move, or writing the cells in between again when
+    // that is shorter.  They are settled (the terminal shows what `next`
+    // holds), so writing them changes nothing.
+    void reach(int col) {
+        if (pen->row == row && pen->col == col) return;
+        std::string move;
+        TermPen moved = *pen;
+        frame_move(&move, &moved, row, col);
+        if (shown && pen->row == row && pen->col < col && col - pen->col <= GAP_MAX) {
+            std::string fill;
+            TermPen filled = *pen;
+            RowEncoder gap{&fill, &filled, term, row, shown, next};
+            for (int c = pen->col; c < col; c++) gap.put(c);
+            if (fill.size() <= move.size()) {
+                *out += fill;
+                *pen = filled;
+                return;
+            }
+        }
+        *out += move;
+        *pen = TermPen{row, col, pen->attr};
+    }
+
+    // Erase the run of blanks that starts at the changed cell `col`, when
+    // that is shorter than writing it: the column after what was erased,
+    // else `col`.  An erase leaves the pen where it was.
+    int erase_run(int col) {
+        int attr = next[col * 2 + 1], end = col, last = col;
+        while (end < VID_COLS && blank(next[end * 2]) && (next[end * 2 + 1] & 0xF0) == (attr & 0xF0)) {
+            if (changed(end)) last = end;
+            end++;
+        }
+        int n = last - col + 1;   // blanks to write otherwise
+        if (end == VID_COLS && n > 3) {
+            reach(col);
+            set_attr(' ', attr);
+            *out += "\x1b[K";
+            return VID_COLS;
+        }
+        // Counting a move over the erased cells as well.
+        if (term.ech && n > 2 * csi_len(n)) {
+            reach(col);
+            set_attr(' ', attr);
+            append_csi(out, n, 'X');
+            return last + 1;
+        }
+        return col;
+    }
+
+    void encode() {
+        for (int col = 0; col < VID_COLS;) {
+            if (!changed(col)) {
+                col++;
+                continue;
+            }
+            if (term.bce && blank(next[col * 2])) {
+                int after = erase_run(col);
+                if (after > col) {
+                    col = after;
+                    continue;
+                }
+            }
+            reach(col);
+            put(col);
+            col = term.rep ? repeat_run(col) : col + 1;
+        }
+    }
+
+    // After the cell at `col` was written: the cells after it that look
+    // the same, up to the last of them that changed, by REP when that is
+    // shorter than writing them.  The column after what was written.
+    int repeat_run(int col) {
+        int end = col + 1, last = col;
+        while (end < VID_COLS && same_look(next + end * 2, next + col * 2)) {
+            if (changed(end)) last = end;
+            end++;
+        }
+        int n = last - col;
+        if (n * (int)std::strlen(vid_cp437(next[col * 2], term.utf8)) <= csi_len(n)) return col + 1;
+        append_csi(out, n, 'b');
+        pen->col += n;
+        return last + 1;
+    }
+};
+
+// One row, on a terminal that erases in the background: as it comes, or
+// erased from its first change to the line end in the colour of most of
+// its blanks and then drawn, whichever is shorter.
+void encode_row_erased_first(std::string* out, TermPen* pen, const FrameState& term, int row,
+                             const uint8_t* shown, const uint8_t* next) {
+    std::string plain;
+    TermPen plain_pen = *pen;
+    RowEncoder{&plain, &plain_pen, term, row, shown, next}.encode();
+
+    int first = -1, changes = 0;
+    for (int col = 0; col < VID_COLS; col++)
+        if (!same_look(shown + col * 2, next + col * 2)) {
+            if (first < 0) first = col;
+            changes++;
+        }
+    if (changes >= ERASE_ROW_MIN) {
+        uint8_t erased[ROW_BYTES];
+        std::memcpy(erased, shown, first * 2);
+        int attr = common_blank_attr(next + first * 2, VID_COLS - first);
+        fill_blank(erased + first * 2, VID_COLS - first, (uint8_t)attr);
+        std::string alt;
+        TermPen alt_pen = *pen;
+        RowEncoder enc{&alt, &alt_pen, term, row, erased, next};
+        enc.reach(first);
+        enc.set_attr(' ', attr);
+        alt += "\x1b[K";
+        enc.encode();
+        if (alt.size() < plain.size()) {
+            *out += alt;
+            *pen = alt_pen;
+            return;
+        }
+    }
+    *out += plain;
+    *pen = plain_pen;
+}
+
+// The cells of `next` that differ from `prev` (null: all of them), from
+// the pen.
+void encode_cells(std::string* out, const uint8_t* prev, const uint8_t* next,
+                  const FrameState& term, TermPen* pen) {
+    for (int row = 0; row < VID_ROWS; row++) {
+        const uint8_t* shown = prev ? prev + row * ROW_BYTES : nullptr;
+        const uint8_t* want = next + row * ROW_BYTES;
+        // Most presents change a row or two: one comparison passes over
+        // each of the others before any of its cells is looked at.
+        if (shown && !std::memcmp(shown, want, ROW_BYTES)) continue;
+        if (term.bce && shown) encode_row_erased_first(out, pen, term, row, shown, want);
+        else RowEncoder{out, pen, term, row, shown, want}.encode();
+    }
+}
 
 }  // namespace
 
@@ -112,51 +323,12 @@ void frame_move(std::string* out, TermPen* pen, int row, int col) {
     pen->col = col;
 }
 
-void frame_encode_cells(std::string* out, const uint8_t* prev, const uint8_t* next, bool utf8,
-                        TermPen* pen) {
-    constexpr size_t ROW_BYTES = VID_COLS * 2;
-    for (int row = 0; row < VID_ROWS; row++) {
-        // Most presents change a row or two: one comparison passes over
-        // each of the others before any of its cells is looked at.
-        if (prev && !std::memcmp(prev + row * ROW_BYTES, next + row * ROW_BYTES, ROW_BYTES))
-            continue;
-        for (int col = 0; col < VID_COLS; col++) {
-            int at = (row * VID_COLS + col) * 2;
-            if (prev && prev[at] == next[at] && prev[at + 1] == next[at + 1]) continue;
-            if (pen->row != row || pen->col != col) {
-                std::string move;
-                TermPen moved = *pen;
-                frame_move(&move, &moved, row, col);
-                bool filled = false;
-                if (prev && pen->row == row && pen->col < col && col - pen->col <= GAP_MAX) {
-                    // The cells in between are unchanged: writing them again
-                    // may be shorter than the move.
-                    std::string fill;
-                    int attr = pen->attr;
-                    for (int c = pen->col; c < col; c++)
-                        append_cell(&fill, next + (row * VID_COLS + c) * 2, &attr, utf8);
-                    if (fill.size() <= move.size()) {
-                        *out += fill;
-                        pen->attr = attr;
-                        pen->col = col;
-                        filled = true;
-                    }
-                }
-                if (!filled) {
-                    *out += move;
-                    *pen = TermPen{row, col, pen->attr};
-                }
-            }
-            append_cell(out, next + at, &pen->attr, utf8);
-            pen->col++;   // VID_COLS after the last column: wrap pending
-        }
-    }
-}
-
 std::string vid_encode_diff(const uint8_t* prev, const uint8_t* next, bool utf8) {
     std::string out;
     TermPen pen;
-    frame_encode_cells(&out, prev, next, utf8, &pen);
+    FrameState term;
+    term.utf8 = utf8;
+    encode_cells(&out, prev, next, term, &pen);
     return out;
 }
 
@@ -179,12 +351,24 @@ void frame_invalidate(FrameState* st, bool clear) {
 }
 
 void frame_present(std::string* out, FrameState* st, const VideoState& v) {
-    if (st->clear_first) {
-        *out += "\x1b[0m\x1b[H\x1b[2J";
-        st->pen = TermPen{0, 0, -1};
+    // What the terminal shows is not known: start from an erased screen.
+    // A terminal that erases in the current background is erased in the
+    // colour of most of the blanks, and those are then left as they are.
+    if (st->clear_first || (st->bce && !st->valid)) {
+        if (st->bce) {
+            int attr = common_blank_attr(v.cells, VID_ROWS * VID_COLS);
+            *out += vid_sgr((uint8_t)attr);
+            *out += "\x1b[H\x1b[2J";
+            fill_blank(st->shown, VID_ROWS * VID_COLS, (uint8_t)attr);
+            st->valid = true;
+            st->pen = TermPen{0, 0, attr};
+        } else {
+            *out += "\x1b[0m\x1b[H\x1b[2J";
+            st->pen = TermPen{0, 0, -1};
+        }
         st->clear_first = false;
     }
-    frame_encode_cells(out, st->valid ? st->shown : nullptr, v.cells, st->utf8, &st->pen);
+    encode_cells(out, st->valid ? st->shown : nullptr, v.cells, *st, &st->pen);
     std::memcpy(st->shown, v.cells, VID_BYTES);
     st->valid = true;
 

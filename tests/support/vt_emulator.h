@@ -1,7 +1,7 @@
 // A small model of a terminal for the renderer's tests: an 80 x 25 screen
 // that takes exactly the bytes the frame encoder writes (CR, LF, cursor
-// moves CUP/CUF/CUB, SGR colours, the erases EL, ECH and ED, the cursor's
-// visibility and shape, UTF-8 text) and refuses anything else, so that an
+// moves CUP/CUF/CUB, SGR colours, the erases EL, ECH and ED, REP, the
+// cursor's visibility and shape, UTF-8 text) and refuses anything else, so that an
 // encoder that strays fails the test instead of passing by luck.
 //
 // Erasing follows the terminal's kind: with `bce` (background colour erase)
@@ -69,17 +69,26 @@ struct VtEmulator {
                 size_t used;
                 uint32_t cp = decode_utf8(s.data() + i, s.size() - i, &used);
                 if (wrap) error = "wrote past the line end";
-                cell[row][col] = Cell{cp, fg, bg};
-                if (col == VID_COLS - 1) wrap = true;
-                else col++;
+                print(cp);
                 i += used;
+                last = cp;
+                continue;
             } else {
                 error = "control byte " + std::to_string(b);
             }
+            last = 0;
         }
     }
 
 private:
+    uint32_t last = 0;   // the character just written, else 0 (for REP)
+
+    void print(uint32_t cp) {
+        if (wrap) error = "wrote past the line end";
+        cell[row][col] = Cell{cp, fg, bg};
+        if (col == VID_COLS - 1) wrap = true;
+        else col++;
+    }
     void sgr(int p) {
         if (p == 0) fg = DEFAULT_FG, bg = DEFAULT_BG;
         else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = p;
@@ -99,6 +108,11 @@ private:
             else if (ch != ' ') cur += ch;
         }
         auto arg = [&](size_t k, int def) { return k < p.size() && p[k] >= 0 ? p[k] : def; };
+        if (fin == 'b' && !priv) {   // REP: right after the character it repeats
+            if (!last) error = "REP after no character";
+            for (int k = 0; k < arg(0, 1) && error.empty(); k++) print(last);
+            return;
+        }
         bool erasing = fin == 'K' || fin == 'X' || fin == 'J';
         if (erasing && wrap) error = std::string("erase at a pending wrap: ") + fin;
         wrap = false;

@@ -39,11 +39,18 @@ std::string escaped(const std::string& bytes) {
     return s;
 }
 
+// The terminals a present is written for: what they take and how they
+// erase.
 struct TerminalKind {
     const char* name;
-    bool utf8;
+    bool utf8, bce, ech, rep;
 };
-const TerminalKind KINDS[] = {{"utf8", true}, {"ascii", false}};
+const TerminalKind KINDS[] = {
+    {"utf8", true, false, false, false},   {"ascii", false, false, false, false},
+    {"bce", true, true, false, false},     {"bce-ech", true, true, true, false},
+    {"rep", true, false, false, true},     {"bce-ech-rep", true, true, true, true},
+    {"ascii-bce-ech-rep", false, true, true, true},
+};
 
 // Run the session on a fresh screen; `each` sees every present's output.
 template <class F>
@@ -51,6 +58,9 @@ void run_session(const TerminalKind& kind, F each) {
     vid_init_backend(VID_HEADLESS);
     FrameState st;
     st.utf8 = kind.utf8;
+    st.bce = kind.bce;
+    st.ech = kind.ech;
+    st.rep = kind.rep;
     std::string out;
     for (const scenes::Step& step : scenes::session()) {
         step.change(&st);
@@ -86,7 +96,7 @@ TEST(PresentSession, WritesTheBytesTheGoldenFileHolds) {
 
 TEST(PresentSession, TheTerminalShowsTheBufferAfterEveryPresent) {
     for (const TerminalKind& kind : KINDS) {
-        VtEmulator term;
+        VtEmulator term(kind.bce);
         int n = 0;
         run_session(kind, [&](const std::string& name, const std::string& out) {
             n++;

@@ -242,7 +242,7 @@ TEST(Present, OneChangedCellCostsAMoveTheCellAndTheWayBack) {
     v.cur_col = 31;
     out.clear();
     frame_present(&out, &st, v);
-    EXPECT_EQ(out, "\x1b[97;44mJ");
+    EXPECT_EQ(out, "\x1b[44mJ");   // the blanks before left the pen in its foreground
 
     // A cell elsewhere in the same colours: there, the cell, and back.
     cell = v.cells + (20 * VID_COLS + 5) * 2;
