@@ -231,40 +231,46 @@ struct RowEncoder {
 };
 
 // One row, on a terminal that erases in the background: as it comes, or
-// erased from its first change to the line end in the colour of most of
-// its blanks and then drawn, whichever is shorter.
+// with the stretch from its first to its last change erased first (EL to
+// the line end, or ECH) in the colour of most of its blanks and then drawn,
+// whichever is shortest.
 void encode_row_erased_first(std::string* out, TermPen* pen, const FrameState& term, int row,
                              const uint8_t* shown, const uint8_t* next) {
-    std::string plain;
-    TermPen plain_pen = *pen;
-    RowEncoder{&plain, &plain_pen, term, row, shown, next}.encode();
+    std::string best;
+    TermPen best_pen = *pen;
+    RowEncoder{&best, &best_pen, term, row, shown, next}.encode();
 
-    int first = -1, changes = 0;
+    int first = -1, last = -1, changes = 0;
     for (int col = 0; col < VID_COLS; col++)
         if (!same_look(shown + col * 2, next + col * 2)) {
             if (first < 0) first = col;
+            last = col;
             changes++;
         }
     if (changes >= ERASE_ROW_MIN) {
-        uint8_t erased[ROW_BYTES];
-        std::memcpy(erased, shown, first * 2);
-        int attr = common_blank_attr(next + first * 2, VID_COLS - first);
-        fill_blank(erased + first * 2, VID_COLS - first, (uint8_t)attr);
-        std::string alt;
-        TermPen alt_pen = *pen;
-        RowEncoder enc{&alt, &alt_pen, term, row, erased, next};
-        enc.reach(first);
-        enc.set_attr(' ', attr);
-        alt += "\x1b[K";
-        enc.encode();
-        if (alt.size() < plain.size()) {
-            *out += alt;
-            *pen = alt_pen;
-            return;
+        int attr = common_blank_attr(next + first * 2, last - first + 1);
+        // To the line end by EL; within the line, where the terminal has it, by ECH.
+        for (int end : {VID_COLS, term.ech && last < VID_COLS - 1 ? last + 1 : -1}) {
+            if (end < 0) continue;
+            uint8_t erased[ROW_BYTES];
+            std::memcpy(erased, shown, ROW_BYTES);
+            fill_blank(erased + first * 2, end - first, (uint8_t)attr);
+            std::string alt;
+            TermPen alt_pen = *pen;
+            RowEncoder enc{&alt, &alt_pen, term, row, erased, next};
+            enc.reach(first);
+            enc.set_attr(' ', attr);
+            if (end == VID_COLS) alt += "\x1b[K";
+            else append_csi(&alt, end - first, 'X');
+            enc.encode();
+            if (alt.size() < best.size()) {
+                best.swap(alt);
+                best_pen = alt_pen;
+            }
         }
     }
-    *out += plain;
-    *pen = plain_pen;
+    *out += best;
+    *pen = best_pen;
 }
 
 // The cells of `next` that differ from `prev` (null: all of them), from

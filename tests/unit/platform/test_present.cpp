@@ -73,6 +73,9 @@ void run_session(const TerminalKind& kind, F each) {
 TEST(PresentSession, WritesTheBytesTheGoldenFileHolds) {
     std::string got;
     for (const TerminalKind& kind : KINDS) {
+        // The plain encoding in both character sets, and with every means
+        // to be shorter; the terminal-state test covers the others.
+        if (kind.bce != kind.rep) continue;
         int n = 0;
         run_session(kind, [&](const std::string& name, const std::string& out) {
             got += std::string(kind.name) + " " + std::to_string(++n) + " " + name + "\t" +
