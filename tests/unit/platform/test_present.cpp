@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -113,6 +114,136 @@ TEST(PresentSession, TheTerminalShowsTheBufferAfterEveryPresent) {
                 ASSERT_EQ(term.col, video.cur_col) << n;
             }
         });
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One row changing on a screen of blanks in 0x17, on terminals that can
+// do more or less: the exact bytes.
+TEST(PresentErase, BlanksAreErasedAndRunsRepeatedOnlyWhereTheTerminalCan) {
+    struct Case {
+        const char* what;
+        bool bce, ech, rep;
+        const char* before;   // row 5 from column 0, in 0x17
+        const char* after;
+        const char* bytes;
+    } cases[] = {
+        {"line end by EL", true, true, false, "Borrower: JOHN Q. SAMPLE", "Borrower:",
+         "\x1b[6;11H\x1b[K"},
+        {"few blanks are written", true, true, false, "ab", "  ", "\x1b[6H  "},
+        {"within the line by ECH", true, true, false, "x Property Address: here y",
+         "x                        y", "\x1b[6;3H\x1b[22X"},
+        {"no ECH: to the end by EL, and what follows again", true, false, false,
+         "x Property Address: here y", "x                        y",
+         "\x1b[6;3H\x1b[K\x1b[23Cy"},
+        {"no bce: written", false, true, true, "Borrower: JOHN", "Borrower:",
+         "\x1b[6;11H    "},
+        {"a line by REP", false, false, true, "", "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+         "\x1b[6H\xE2\x94\x80\x1b[7b"},
+        {"short runs are written", false, false, true, "", "___", "\x1b[6H___"},
+    };
+    for (const Case& c : cases) {
+        vid_init_backend(VID_HEADLESS);
+        vid_scroll(0, 0, 24, 79, 0, 0x17);
+        scenes::put(5, 0, c.before, 0x17);
+        vid_set_shape(15, 0);   // hidden: the cursor adds nothing
+        FrameState st;
+        st.bce = c.bce, st.ech = c.ech, st.rep = c.rep;
+        std::string out;
+        frame_present(&out, &st, video);
+        st.pen = TermPen{-1, -1, 0x17};   // each case moves from nowhere
+        vid_scroll(5, 0, 5, 79, 0, 0x17);
+        scenes::put(5, 0, c.after, 0x17);
+        out.clear();
+        frame_present(&out, &st, video);
+        EXPECT_EQ(out, c.bytes) << c.what;
+    }
+}
+
+// A terminal that erases in the background is cleared in the colour of
+// most blanks, which are then not written; one that does not is cleared
+// in its own colours and everything is written.
+TEST(PresentErase, AFullScreenOnlyWritesWhatTheClearDidNotShow) {
+    for (bool bce : {false, true}) {
+        vid_init_backend(VID_HEADLESS);
+        scenes::page_a();
+        FrameState st;
+        st.bce = st.ech = bce;
+        frame_invalidate(&st, true);
+        std::string out;
+        frame_present(&out, &st, video);
+        EXPECT_EQ(out.rfind(bce ? "\x1b[0;37;44m\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+        size_t blanks_written = 0;
+        for (char ch : out) blanks_written += ch == ' ';
+        if (bce) EXPECT_LT(blanks_written, 150u);
+        else EXPECT_GT(blanks_written, 1000u);
+    }
+}
+
+// The model refuses what a terminal without bce would show wrongly: the
+// erasing encoder's picture differs there.
+TEST(PresentErase, ErasingOnATerminalWithoutBceIsCaught) {
+    vid_init_backend(VID_HEADLESS);
+    scenes::page_a();
+    FrameState st;
+    st.bce = st.ech = true;
+    std::string out;
+    frame_present(&out, &st, video);
+    VtEmulator with(true), without(false);
+    with.feed(out);
+    without.feed(out);
+    EXPECT_EQ(vt_mismatch(with, video.cells), "");
+    EXPECT_NE(vt_mismatch(without, video.cells), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Random screens that give every encoding its turn: rectangles of blanks
+// in random colours (erases), runs of one character (repeats), scattered
+// cells and text, whole new pages and lost screens (repaints), the cursor
+// anywhere.  After every present the model must show the buffer.
+TEST(PresentRandom, TheTerminalShowsTheBufferAfterEveryPresent) {
+    for (const TerminalKind& kind : KINDS) {
+        std::mt19937 rng(1994);
+        auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
+        vid_init_backend(VID_HEADLESS);
+        FrameState st;
+        st.utf8 = kind.utf8, st.bce = kind.bce, st.ech = kind.ech, st.rep = kind.rep;
+        VtEmulator term(kind.bce);
+        std::string out;
+        for (int step = 0; step < 400; step++) {
+            int what = pick(10);
+            if (what == 0) {
+                frame_invalidate(&st, pick(2));
+            } else if (what == 1) {
+                (pick(2) ? scenes::page_a : scenes::page_e)();
+            } else {
+                for (int e = 0, edits = 1 + pick(6); e < edits; e++) {
+                    int top = pick(VID_ROWS), left = pick(VID_COLS);
+                    int bottom = top + pick(4), right = left + pick(50);
+                    uint8_t attr = (uint8_t)(pick(3) ? 0x17 : rng());
+                    uint8_t ch = (uint8_t)(pick(3) ? "  _\xC4\xCD-"[pick(6)] : rng());
+                    for (int r = top; r <= bottom && r < VID_ROWS; r++)
+                        for (int c = left; c <= right && c < VID_COLS; c++)
+                            if (pick(8)) vid_cell(r, c)[0] = ch, vid_cell(r, c)[1] = attr;
+                }
+            }
+            scenes::cursor(pick(VID_ROWS), pick(VID_COLS), pick(5) != 0);
+            out.clear();
+            frame_present(&out, &st, video);
+            term.feed(out);
+            ASSERT_EQ(vt_mismatch(term, video.cells, kind.utf8), "")
+                << kind.name << " step " << step;
+            if (vid_cursor_visible(video)) {
+                ASSERT_EQ(term.row, video.cur_row) << kind.name << " step " << step;
+                ASSERT_EQ(term.col, video.cur_col) << kind.name << " step " << step;
+            }
+        }
     }
 }
 
