@@ -67,8 +67,9 @@ constexpr int GAP_MAX = 8;
 
 constexpr size_t ROW_BYTES = VID_COLS * 2;
 
-// Rows with at least this many changed cells are also tried erased first
-// (a page change); fewer are typing, where the plain difference is best.
+// Rows where at least this many cells become blanks are also tried erased
+// first (a page change); typing changes fewer, and the plain difference is
+// best there.
 constexpr int ERASE_ROW_MIN = 8;
 
 // A space and the NUL byte both show as a blank.
@@ -314,11 +315,12 @@ void encode_row_erased_first(std::string* out, TermPen* pen, const FrameState& t
     RowEncoder{&best, &best_pen, term, row, shown, next, pending ? best_pending : nullptr}.encode();
     int best_cost = (int)best.size() + (pending ? pending_cost(best_pending, next, term) : 0);
 
-    int first, last, changes = 0;
+    // Only worth trying where many of the changed cells become blanks.
+    int first, last, blanks = 0;
     changed_span(shown, next, &first, &last);
     for (int col = first; col <= last && last - first + 1 >= ERASE_ROW_MIN; col++)
-        changes += !same_look(shown + col * 2, next + col * 2);
-    if (changes >= ERASE_ROW_MIN) {
+        blanks += blank(next[col * 2]) && !same_look(shown + col * 2, next + col * 2);
+    if (blanks >= ERASE_ROW_MIN) {
         int attr = common_blank_attr(next + first * 2, last - first + 1);
         // To the line end by EL; within the line, where the terminal has it, by ECH.
         for (int end : {VID_COLS, term.ech && last < VID_COLS - 1 ? last + 1 : -1}) {
@@ -443,21 +445,34 @@ void encode_scheduled(std::string* out, const uint8_t* prev, const uint8_t* next
     // colour (the most used first), each in reading order.
     std::string greedy, passes;
     TermPen greedy_pen = *pen, passes_pen = *pen;
+    // Of each attribute only the next stretch in reading order after the
+    // pen is a candidate: a farther one of the same colour costs no less.
+    int uses[256] = {}, colours = 0;
+    for (int i = 0; i < count; i++) colours += !uses[segs[i].attr]++;
     bool done[VID_ROWS * VID_COLS] = {};
+    int left_of[256];
+    std::memcpy(left_of, uses, sizeof uses);
     for (int left = count; left > 0; left--) {
+        int from = 0;
+        while (from < count && (segs[from].row < greedy_pen.row ||
+                                (segs[from].row == greedy_pen.row && segs[from].start < greedy_pen.col)))
+            from++;
+        bool seen[256] = {};
         int pick = -1, pick_cost = 0;
-        for (int i = 0; i < count; i++) {
-            if (done[i]) continue;
+        for (int k = 0, found = 0; k < count && found < colours; k++) {
+            int i = (from + k) % count;
+            if (done[i] || seen[segs[i].attr]) continue;
+            seen[segs[i].attr] = true;
+            found++;
             int cost = sgr_len(greedy_pen.attr, segs[i].attr);
             if (greedy_pen.row != segs[i].row || greedy_pen.col != segs[i].start)
                 cost += best_move(greedy_pen, segs[i].row, segs[i].start).len;
             if (pick < 0 || cost < pick_cost) pick = i, pick_cost = cost;
         }
         done[pick] = true;
+        if (!--left_of[segs[pick].attr]) colours--;
         write_segment(&greedy, &greedy_pen, term, next, segs[pick]);
     }
-    int uses[256] = {};
-    for (int i = 0; i < count; i++) uses[segs[i].attr]++;
     for (;;) {
         int attr = -1;
         for (int a = 0; a < 256; a++)
