@@ -1,10 +1,23 @@
 // Terminal output for the cell buffer.  A present compares the buffer with
-// what the terminal already shows, row by row and then, in a row that
-// changed, cell by cell, and writes only the cells that changed:
-// within a row, short stretches of unchanged cells are written again when
-// that costs fewer bytes than moving over them; an SGR sequence goes out
-// only where the attribute changes, and then only the half (foreground or
-// background) that changed.
+// what the terminal already shows, row by row (one comparison passes over
+// a row that did not change) and then, in a row that changed, cell by
+// cell, and writes only the cells that look different:
+//
+// - within a row, short stretches of unchanged cells are written again
+//   when that costs fewer bytes than moving over them;
+// - an SGR sequence goes out only where the attribute changes, and then
+//   only the half (foreground or background) that changed; a blank shows
+//   its background only, so it is drawn in whatever foreground the pen has;
+// - on a terminal that erases in the current background (terminfo bce),
+//   the screen is cleared in the colour of most of its blanks, which then
+//   need not be written, and runs of blanks are erased (EL, ECH);
+// - on one that repeats characters (REP), a line of one character is
+//   written once and repeated;
+// - a present that changes many rows (a page change) may instead draw the
+//   blanks first and then the rest in stretches of one colour, which
+//   spares most colour changes; the shorter of the two goes out.
+//
+// The choices are made by comparing the bytes each would write.
 #include "platform/frame_encode.h"
 
 #include <cstring>
@@ -488,13 +501,14 @@ void encode_scheduled(std::string* out, const uint8_t* prev, const uint8_t* next
 }
 
 // Presents that change at least this many rows (a page change, a window)
-// are also tried through the scheduler; typing changes one or two.
-constexpr int SCHEDULE_ROWS_MIN = 4;
+// are also tried through the scheduler; typing changes a few.
+constexpr int SCHEDULE_ROWS_MIN = 8;
 
 // The cells of `next` that differ from `prev` (null: all of them), from
-// the pen: row by row, or through the scheduler when that is shorter.
+// the pen: row by row, or (with `schedule`) through the scheduler when
+// that is shorter.
 void encode_cells(std::string* out, const uint8_t* prev, const uint8_t* next,
-                  const FrameState& term, TermPen* pen) {
+                  const FrameState& term, TermPen* pen, bool schedule) {
     std::string rows;
     TermPen rows_pen = *pen;
     int changed = 0;
@@ -507,7 +521,7 @@ void encode_cells(std::string* out, const uint8_t* prev, const uint8_t* next,
         encode_row(&rows, &rows_pen, term, row, shown, want, nullptr);
         changed++;
     }
-    if (prev && changed >= SCHEDULE_ROWS_MIN) {
+    if (schedule && prev && changed >= SCHEDULE_ROWS_MIN) {
         std::string scheduled;
         TermPen scheduled_pen = *pen;
         encode_scheduled(&scheduled, prev, next, term, &scheduled_pen);
@@ -560,7 +574,7 @@ std::string vid_encode_diff(const uint8_t* prev, const uint8_t* next, bool utf8)
     TermPen pen;
     FrameState term;
     term.utf8 = utf8;
-    encode_cells(&out, prev, next, term, &pen);
+    encode_cells(&out, prev, next, term, &pen, true);
     return out;
 }
 
@@ -586,7 +600,10 @@ void frame_present(std::string* out, FrameState* st, const VideoState& v) {
     // What the terminal shows is not known: start from an erased screen.
     // A terminal that erases in the current background is erased in the
     // colour of most of the blanks, and those are then left as they are.
-    if (st->clear_first || (st->bce && !st->valid)) {
+    // The scheduler saves little on a screen drawn on blanks (a few bytes
+    // in a hundred) for its work, which the first screen would wait for.
+    bool cleared = st->clear_first || (st->bce && !st->valid);
+    if (cleared) {
         if (st->bce) {
             int attr = common_blank_attr(v.cells, VID_ROWS * VID_COLS);
             *out += vid_sgr((uint8_t)attr);
@@ -600,7 +617,7 @@ void frame_present(std::string* out, FrameState* st, const VideoState& v) {
         }
         st->clear_first = false;
     }
-    encode_cells(out, st->valid ? st->shown : nullptr, v.cells, *st, &st->pen);
+    encode_cells(out, st->valid ? st->shown : nullptr, v.cells, *st, &st->pen, !cleared);
     std::memcpy(st->shown, v.cells, VID_BYTES);
     st->valid = true;
 
