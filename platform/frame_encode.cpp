@@ -89,7 +89,7 @@ constexpr int ERASE_ROW_MIN = 8;
 bool blank(uint8_t ch) { return ch == ' ' || ch == 0; }
 
 // Two cells the terminal shows alike.  A blank shows its background only.
-inline bool same_look(const uint8_t* a, const uint8_t* b) {
+[[gnu::always_inline]] inline bool same_look(const uint8_t* a, const uint8_t* b) {
     if (a[0] == b[0] && a[1] == b[1]) return true;
     return blank(a[0]) && blank(b[0]) && (a[1] & 0xF0) == (b[1] & 0xF0);
 }
@@ -99,9 +99,11 @@ inline bool same_look(const uint8_t* a, const uint8_t* b) {
 bool changed_span(const uint8_t* shown, const uint8_t* next, int* lo, int* hi) {
     *lo = 0, *hi = VID_COLS - 1;
     if (!shown) return true;
-    while (*lo < VID_COLS && same_look(shown + *lo * 2, next + *lo * 2)) ++*lo;
-    if (*lo == VID_COLS) return false;
-    while (same_look(shown + *hi * 2, next + *hi * 2)) --*hi;
+    int l = 0, h = VID_COLS - 1;
+    while (l < VID_COLS && same_look(shown + l * 2, next + l * 2)) l++;
+    if (l == VID_COLS) return false;
+    while (same_look(shown + h * 2, next + h * 2)) h--;
+    *lo = l, *hi = h;
     return true;
 }
 
@@ -322,18 +324,22 @@ int pending_cost(const uint8_t* pending, const uint8_t* next, const FrameState& 
 // whichever is shortest.
 void encode_row_erased_first(std::string* out, TermPen* pen, const FrameState& term, int row,
                              const uint8_t* shown, const uint8_t* next, uint8_t* pending) {
-    std::string best;
-    TermPen best_pen = *pen;
-    uint8_t best_pending[VID_COLS] = {};
-    RowEncoder{&best, &best_pen, term, row, shown, next, pending ? best_pending : nullptr}.encode();
-    int best_cost = (int)best.size() + (pending ? pending_cost(best_pending, next, term) : 0);
-
     // Only worth trying where many of the changed cells become blanks.
     int first, last, blanks = 0;
     changed_span(shown, next, &first, &last);
     for (int col = first; col <= last && last - first + 1 >= ERASE_ROW_MIN; col++)
         blanks += blank(next[col * 2]) && !same_look(shown + col * 2, next + col * 2);
-    if (blanks >= ERASE_ROW_MIN) {
+    if (blanks < ERASE_ROW_MIN) {
+        RowEncoder{out, pen, term, row, shown, next, pending}.encode();
+        return;
+    }
+
+    std::string best;
+    TermPen best_pen = *pen;
+    uint8_t best_pending[VID_COLS] = {};
+    RowEncoder{&best, &best_pen, term, row, shown, next, pending ? best_pending : nullptr}.encode();
+    int best_cost = (int)best.size() + (pending ? pending_cost(best_pending, next, term) : 0);
+    {
         int attr = common_blank_attr(next + first * 2, last - first + 1);
         // To the line end by EL; within the line, where the terminal has it, by ECH.
         for (int end : {VID_COLS, term.ech && last < VID_COLS - 1 ? last + 1 : -1}) {
