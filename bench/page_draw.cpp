@@ -1,8 +1,9 @@
 // What showing a page costs: draw_page of every kind of page of the demo
 // report (A-1, the neighbourhood comments on B-2, a market grid column) from
 // a blank screen, as the section loop does it.  The time is the CPU time of
-// drawing into the cell buffer; the counter gives the terminal bytes that
-// presenting the page writes after the previous screen (the main menu).
+// drawing into the cell buffer; the counters give the terminal bytes that
+// presenting the page writes after the previous screen (the main menu), on
+// a plain terminal and on one like xterm, and as the first screen there.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "forment/navigation.h"
 #include "form/page_index.h"
 #include "form/tables.h"
+#include "platform/frame_encode.h"
 #include "platform/video.h"
 
 namespace {
@@ -51,6 +53,21 @@ void BM_DrawPage(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["terminal_bytes"] = (double)bytes;
+    // On a terminal like xterm (erasing in the background colour, ECH,
+    // REP): the page after the menu, and the page as the first screen.
+    FrameState xterm;
+    xterm.bce = xterm.ech = xterm.rep = true;
+    VideoState menu = video;
+    std::memcpy(menu.cells, d.menu, VID_BYTES);
+    std::string out;
+    frame_present(&out, &xterm, menu);
+    out.clear();
+    frame_present(&out, &xterm, video);
+    state.counters["xterm_bytes"] = (double)out.size();
+    frame_invalidate(&xterm, true);
+    out.clear();
+    frame_present(&out, &xterm, video);
+    state.counters["xterm_first_screen"] = (double)out.size();
 }
 BENCHMARK(BM_DrawPage)->Arg(PAGE_A1)->Arg(PAGE_B2)->Arg(PAGE_E1)->Unit(benchmark::kMicrosecond);
 

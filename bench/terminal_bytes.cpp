@@ -1,6 +1,6 @@
 // Bytes the terminal backend writes per present: a full first screen of a
 // realistic form page (frame, title, labels, values, message line), and one
-// changed cell afterwards.  The counters are the figures that matter: a
+// changed cell afterwards, and a page change.  The counters are the figures that matter: a
 // changed cell should cost little more than the least any terminal output
 // could (a cursor move and the cell, with an SGR only where the attribute
 // changes); the time is what building a present costs.
@@ -86,9 +86,18 @@ size_t minimum_bytes(const FrameState& st, const VideoState& v, int row, int col
     return s.size();
 }
 
+// The terminal: arg 0 one that only takes text, colours and moves; arg 1
+// one like xterm, which erases in the background colour (bce) and has ECH
+// and REP.
+FrameState terminal(int kind) {
+    FrameState st;
+    st.bce = st.ech = st.rep = kind == 1;
+    return st;
+}
+
 void BM_FullFirstScreen(benchmark::State& state) {
     VideoState v = form_page();
-    FrameState st;
+    FrameState st = terminal((int)state.range(0));
     std::string out;
     for (auto _ : state) {
         frame_invalidate(&st, true);   // as when the session starts
@@ -99,7 +108,7 @@ void BM_FullFirstScreen(benchmark::State& state) {
     state.counters["bytes"] = (double)out.size();
     state.counters["cells"] = VID_ROWS * VID_COLS;
 }
-BENCHMARK(BM_FullFirstScreen);
+BENCHMARK(BM_FullFirstScreen)->Arg(0)->Arg(1);
 
 // One cell changes per present.  Arg 0: a cell elsewhere on the screen
 // (the message line), in the colours the terminal last drew with; arg 1:
@@ -139,5 +148,31 @@ void BM_OneChangedCell(benchmark::State& state) {
     state.counters["worst"] = (double)worst;
 }
 BENCHMARK(BM_OneChangedCell)->Arg(0)->Arg(1)->Arg(2);
+
+// A page change: every other present shows a different page (the form
+// page, then the same frame with other labels and values in other rows).
+void BM_PageChange(benchmark::State& state) {
+    VideoState a = form_page(), b = a;
+    for (int row = 3; row < 21; row++) fill(&b, row, 1, 78, ' ', 0x1F);
+    for (int i = 0; i < 14; i++) {
+        put(&b, 4 + i, 3, i % 2 ? "Growth Rate" : "Property Values", 0x1E);
+        put(&b, 4 + i, 20, "_ Urban   X Suburban   _ Rural", 0x1F);
+        b.cells[((4 + i) * VID_COLS + 30) * 2 + 1] = 0x70;
+    }
+    FrameState st = terminal((int)state.range(0));
+    std::string out;
+    frame_present(&out, &st, a);
+    size_t bytes = 0;
+    long n = 0;
+    for (auto _ : state) {
+        out.clear();
+        frame_present(&out, &st, n % 2 ? a : b);
+        bytes += out.size();
+        n++;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = (double)bytes / (double)n;
+}
+BENCHMARK(BM_PageChange)->Arg(0)->Arg(1);
 
 }  // namespace

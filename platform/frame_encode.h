@@ -24,8 +24,12 @@ struct FrameState {
     TermPen pen;
     int cursor_on = -1;        // -1 unknown, 0 hidden, 1 shown
     int cursor_block = -1;     // -1 unknown, 0 underline, 1 block
+    // What the terminal can do.
     bool utf8 = true;          // CP437 as UTF-8, else ASCII look-alikes
     bool linux_console = false;  // cursor shape by the console's own sequence
+    bool bce = false;          // erasing fills in the current background (EL, ED)
+    bool ech = false;          // ECH erases cells within a line (with bce only)
+    bool rep = false;          // REP repeats the character just written
 };
 
 // Forget what the terminal shows; the next present repaints everything
@@ -35,10 +39,6 @@ void frame_invalidate(FrameState* st, bool clear);
 // Append the bytes of one present: the changed cells, then the cursor at
 // the BIOS position with its shape.
 void frame_present(std::string* out, FrameState* st, const VideoState& v);
-
-// Append the changed cells only (prev null: all of them), from the pen.
-void frame_encode_cells(std::string* out, const uint8_t* prev, const uint8_t* next, bool utf8,
-                        TermPen* pen);
 
 // Append the shortest move of the pen to (row, col).
 void frame_move(std::string* out, TermPen* pen, int row, int col);

@@ -204,6 +204,12 @@ void build_sequences() {
     set_seq(term.enter_seq, &term.enter_len, enter);
     set_seq(term.leave_seq, &term.leave_len, leave);
     term.frame.linux_console = linux_console;
+    // Erasing in the current background lets blanks go unwritten, and
+    // repeating a character spares writing a line of them.  ECH and REP
+    // only in the standard form that the frame encoder writes.
+    term.frame.bce = ti_flag("bce");
+    term.frame.ech = term.frame.bce && ti_str("ech") == "\x1b[%p1%dX";
+    term.frame.rep = ti_str("rep") == "%p1%c\x1b[%p2%{1}%-%db";
 }
 
 void query_size() {

@@ -25,3 +25,5 @@ std::string ti_str(const char* cap) {
     if (!s || s == (const char*)-1) return "";
     return s;
 }
+
+bool ti_flag(const char* cap) { return ti.loaded && tigetflag(cap) > 0; }

@@ -9,3 +9,5 @@
 bool ti_load(const char* term, int fd);
 // A string capability ("kf1", "smcup", ...); "" when absent.
 std::string ti_str(const char* cap);
+// A boolean capability ("bce", ...); false when absent.
+bool ti_flag(const char* cap);

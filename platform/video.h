@@ -71,7 +71,8 @@ void vid_present();
 const char* vid_cp437(uint8_t ch, bool utf8);
 // SGR escape sequence for a DOS attribute byte (full reset form, "\x1b[0;...m").
 std::string vid_sgr(uint8_t attr);
-// Encode the difference between two frames as terminal output: cursor moves,
+// Encode the difference between two frames as terminal output for a terminal
+// that takes text, colours and moves only: cursor moves,
 // SGR only where the attribute changes, merged runs.  `prev` may be null
 // (full repaint).  Used by the terminal backend and measured by bench/.
 std::string vid_encode_diff(const uint8_t* prev, const uint8_t* next, bool utf8);

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/frame_encode.h"
 #include "platform/video.h"
+#include "tests/support/vt_emulator.h"
 
 namespace {
 
@@ -152,115 +152,11 @@ TEST(FrameDiff, FullRepaintOfABlankScreen) {
     EXPECT_EQ(out.substr(0, 13), "\x1b[H\x1b[0;37;40m");
 }
 
-uint32_t decode_utf8(const char* s, size_t* len) {
-    uint8_t b = (uint8_t)s[0];
-    *len = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
-    if (*len == 1) return b;
-    uint32_t cp = b & (*len == 2 ? 0x1F : 0x0F);
-    for (size_t k = 1; k < *len; k++) cp = (cp << 6) | (s[k] & 0x3F);
-    return cp;
-}
-
-// A model terminal: enough of what terminals do with the bytes the encoder
-// writes.  It refuses anything else, so an encoder that strays fails here.
-struct ModelTerminal {
-    uint32_t glyph[VID_ROWS][VID_COLS];
-    int fg[VID_ROWS][VID_COLS], bg[VID_ROWS][VID_COLS];
-    int row = 0, col = 0, cur_fg = 39, cur_bg = 49;
-    bool wrap = false;   // the last column was written
-    bool cursor_on = true;
-    int cursor_style = -1;
-    std::string error;
-
-    ModelTerminal() {
-        for (int r = 0; r < VID_ROWS; r++)
-            for (int c = 0; c < VID_COLS; c++) glyph[r][c] = 0, fg[r][c] = bg[r][c] = 0;
-    }
-    void sgr(int p) {
-        if (p == 0) cur_fg = 39, cur_bg = 49;
-        else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) cur_fg = p;
-        else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) cur_bg = p;
-        else error = "SGR " + std::to_string(p);
-    }
-    void feed(const std::string& s) {
-        size_t i = 0;
-        while (i < s.size() && error.empty()) {
-            uint8_t b = (uint8_t)s[i];
-            if (b == '\r') {
-                col = 0, wrap = false, i++;
-            } else if (b == '\n') {
-                if (++row >= VID_ROWS) error = "scrolled";
-                wrap = false, i++;
-            } else if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
-                size_t j = i + 2;
-                std::string par;
-                while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';' ||
-                                        s[j] == '?' || s[j] == ' '))
-                    par += s[j++];
-                if (j >= s.size()) {
-                    error = "cut sequence";
-                    return;
-                }
-                csi(par, s[j]);
-                i = j + 1;
-            } else if (b >= 0x20 && b != 0x7F) {
-                size_t used;
-                uint32_t cp = decode_utf8(s.data() + i, &used);
-                if (wrap) error = "wrapped to the next line";
-                glyph[row][col] = cp, fg[row][col] = cur_fg, bg[row][col] = cur_bg;
-                if (col == VID_COLS - 1) wrap = true;
-                else col++;
-                i += used;
-            } else {
-                error = "control byte " + std::to_string(b);
-            }
-        }
-    }
-    void csi(const std::string& par, char fin) {
-        std::vector<int> p;
-        std::string cur;
-        bool priv = !par.empty() && par[0] == '?';
-        for (char ch : par.substr(priv ? 1 : 0) + ";") {
-            if (ch == ';') p.push_back(cur.empty() ? -1 : std::stoi(cur)), cur.clear();
-            else if (ch != ' ') cur += ch;
-        }
-        auto arg = [&](size_t k, int def) { return k < p.size() && p[k] >= 0 ? p[k] : def; };
-        wrap = false;
-        if (priv && fin == 'h' && arg(0, 0) == 25) cursor_on = true;
-        else if (priv && fin == 'l' && arg(0, 0) == 25) cursor_on = false;
-        else if (fin == 'q') cursor_style = arg(0, 0);
-        else if (fin == 'H') row = arg(0, 1) - 1, col = arg(1, 1) - 1;
-        else if (fin == 'C') col += arg(0, 1);
-        else if (fin == 'D') col -= arg(0, 1);
-        else if (fin == 'm') for (size_t k = 0; k < p.size(); k++) sgr(arg(k, 0));
-        else error = std::string("CSI ") + par + fin;
-        if (row < 0 || row >= VID_ROWS || col < 0 || col >= VID_COLS) error = "moved off";
-    }
-};
-
-// DOS colour numbers to ANSI, written out rather than computed.
-const int ANSI_OF_DOS[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void expect_shows(const ModelTerminal& t, const uint8_t* cells) {
-    ASSERT_EQ(t.error, "");
-    for (int r = 0; r < VID_ROWS; r++)
-        for (int c = 0; c < VID_COLS; c++) {
-            const uint8_t* cell = cells + (r * VID_COLS + c) * 2;
-            size_t len;
-            ASSERT_EQ(t.glyph[r][c], decode_utf8(vid_cp437(cell[0], true), &len)) << r << "," << c;
-            int a = cell[1];
-            int fg = (a & 8 ? 90 : 30) + ANSI_OF_DOS[a & 7];
-            int bg = (a & 0x80 ? 100 : 40) + ANSI_OF_DOS[(a >> 4) & 7];
-            ASSERT_EQ(t.fg[r][c], fg) << r << "," << c;
-            ASSERT_EQ(t.bg[r][c], bg) << r << "," << c;
-        }
-}
-
 TEST(FrameDiff, RandomEditsReplayToTheSameScreen) {
     std::mt19937 rng(437);
     Frame cur;
     FrameState st;
-    ModelTerminal term;
+    VtEmulator term;
     VideoState v{};
     std::string out;
     for (int step = 0; step < 200; step++) {
@@ -284,7 +180,7 @@ TEST(FrameDiff, RandomEditsReplayToTheSameScreen) {
         out.clear();
         frame_present(&out, &st, v);
         term.feed(out);
-        expect_shows(term, cur.cells);
+        ASSERT_EQ(vt_mismatch(term, cur.cells), "") << "step " << step;
         ASSERT_EQ(term.row, v.cur_row);
         ASSERT_EQ(term.col, v.cur_col);
     }
@@ -346,7 +242,7 @@ TEST(Present, OneChangedCellCostsAMoveTheCellAndTheWayBack) {
     v.cur_col = 31;
     out.clear();
     frame_present(&out, &st, v);
-    EXPECT_EQ(out, "\x1b[97;44mJ");
+    EXPECT_EQ(out, "\x1b[44mJ");   // the blanks before left the pen in its foreground
 
     // A cell elsewhere in the same colours: there, the cell, and back.
     cell = v.cells + (20 * VID_COLS + 5) * 2;
