@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/config.h"
 
 namespace {
 
@@ -364,4 +363,10 @@ struct Builder {
 int settings_block(const IniFile& ini, uint8_t* block, std::string* error) {
     Builder b{ini, block, error};
     return b.build();
+}
+
+int settings_load(const std::string& path, PlatformConfig* cfg, uint8_t* block,
+                  std::string* error) {
+    IniFile ini;
+    return config_load(path, &ini, cfg, error) || settings_block(ini, block, error) ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 namespace {
 
@@ -24,6 +25,17 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
+}
+
+// Files read by this process: kwell reads kwell.ini once per session, and
+// the tests hold it to that.
+int reads = 0;
+
+// Section and key without regard to case, as one lookup key.
+std::string entry_key(const std::string& section, const std::string& key) {
+    std::string k = section + '\n' + key;
+    for (char& c : k) c = (char)std::tolower((unsigned char)c);
+    return k;
 }
 
 int fail(const std::string& path, int line, const char* what, std::string* error) {
@@ -49,6 +61,7 @@ const IniEntry* IniFile::find(const char* sec, const char* key) const {
 int ini_read(const std::string& path, IniFile* out, std::string* error) {
     out->path = path;
     out->entries.clear();
+    reads++;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": " + std::strerror(errno);
@@ -56,6 +69,7 @@ int ini_read(const std::string& path, IniFile* out, std::string* error) {
     }
     std::string raw, section;
     bool in_section = false;
+    std::unordered_map<std::string, size_t> seen;  // section and key -> entry
     for (int line = 1; std::getline(in, raw); line++) {
         if (line == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -89,14 +103,20 @@ int ini_read(const std::string& path, IniFile* out, std::string* error) {
         if (e.value.size() >= 2 && e.value.front() == '"' && e.value.back() == '"')
             e.value = e.value.substr(1, e.value.size() - 2);
         // A key given twice is a mistake whichever one was meant to count.
-        if (const IniEntry* first = out->find(e.section.c_str(), e.key.c_str())) {
+        auto [first, added] = seen.emplace(entry_key(e.section, e.key), out->entries.size());
+        if (!added) {
             *error = ini_error(*out, e,
-                               "given twice (first on line " + std::to_string(first->line) + ")");
+                               "given twice (first on line " +
+                                   std::to_string(out->entries[first->second].line) + ")");
             return 1;
         }
         out->entries.push_back(e);
     }
     return 0;
+}
+
+int ini_reads() {
+    return reads;
 }
 
 std::string ini_error(const IniFile& ini, const IniEntry& e, const std::string& message) {
