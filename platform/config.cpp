@@ -156,19 +156,25 @@ struct Loader {
     }
 
     int load() {
+        // The reader of each section, looked up once per run of its entries.
+        using Reader = int (Loader::*)(const IniEntry&);
+        constexpr struct {
+            const char* name;
+            Reader read;
+        } SECTIONS[] = {{"drives", &Loader::drive},     {"dos", &Loader::dos},
+                        {"devices", &Loader::device},   {"programs", &Loader::program},
+                        {"start", &Loader::start}};
+        const std::string* last = nullptr;
+        Reader read = nullptr;
         for (const IniEntry& e : ini.entries) {
-            int r = 0;
-            if (is(e.section, "drives"))
-                r = drive(e);
-            else if (is(e.section, "dos"))
-                r = dos(e);
-            else if (is(e.section, "devices"))
-                r = device(e);
-            else if (is(e.section, "programs"))
-                r = program(e);
-            else if (is(e.section, "start"))
-                r = start(e);
-            if (r) return r;
+            if (!last || *last != e.section) {
+                read = nullptr;
+                for (const auto& s : SECTIONS)
+                    if (is(e.section, s.name)) read = s.read;
+            }
+            last = &e.section;
+            if (read)
+                if (int r = (this->*read)(e)) return r;
         }
         // The start directory must lie on a mapped drive.
         if (!cfg->drives.count(cfg->cwd[0])) {
