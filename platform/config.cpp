@@ -69,6 +69,7 @@ struct Loader {
     PlatformConfig* cfg;
     std::string* error;
     const IniEntry* cwd_entry = nullptr;
+    std::string beside = "";  // the running program's folder, once a bare name needs it
 
     int bad(const IniEntry& e, const std::string& message) {
         *error = ini_error(ini, e, message);
@@ -140,8 +141,9 @@ struct Loader {
         if (e.value.empty()) return bad(e, "the host program is missing");
         // A bare name lies beside the loader; one with a folder is taken from
         // the installation's folder, as the drives are.
+        if (e.value.find('/') == std::string::npos && beside.empty()) beside = exe_dir();
         std::string host = e.value.find('/') == std::string::npos
-                               ? host_path(exe_dir(), e.value)
+                               ? host_path(beside, e.value)
                                : host_path(cfg->base_dir, e.value);
         cfg->programs[upper(e.key)] = host;
         return 0;
