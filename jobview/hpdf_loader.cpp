@@ -48,17 +48,17 @@ bool load() {
     for (const char* name : {KW_HPDF_NAME, KW_HPDF_PATH})
         if (!hp.lib) hp.lib = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!hp.lib) return false;
-    bool ok = take(&hp.New, "HPDF_New") & take(&hp.Free, "HPDF_Free") &
-              take(&hp.SetCompressionMode, "HPDF_SetCompressionMode") &
-              take(&hp.SetInfoAttr, "HPDF_SetInfoAttr") & take(&hp.GetFont, "HPDF_GetFont") &
-              take(&hp.AddPage, "HPDF_AddPage") & take(&hp.SetWidth, "HPDF_Page_SetWidth") &
-              take(&hp.SetHeight, "HPDF_Page_SetHeight") &
-              take(&hp.BeginText, "HPDF_Page_BeginText") &
-              take(&hp.EndText, "HPDF_Page_EndText") &
-              take(&hp.SetFontAndSize, "HPDF_Page_SetFontAndSize") &
-              take(&hp.TextOut, "HPDF_Page_TextOut") &
-              take(&hp.SaveToStream, "HPDF_SaveToStream") &
-              take(&hp.GetStreamSize, "HPDF_GetStreamSize") &
+    bool ok = take(&hp.New, "HPDF_New") && take(&hp.Free, "HPDF_Free") &&
+              take(&hp.SetCompressionMode, "HPDF_SetCompressionMode") &&
+              take(&hp.SetInfoAttr, "HPDF_SetInfoAttr") && take(&hp.GetFont, "HPDF_GetFont") &&
+              take(&hp.AddPage, "HPDF_AddPage") && take(&hp.SetWidth, "HPDF_Page_SetWidth") &&
+              take(&hp.SetHeight, "HPDF_Page_SetHeight") &&
+              take(&hp.BeginText, "HPDF_Page_BeginText") &&
+              take(&hp.EndText, "HPDF_Page_EndText") &&
+              take(&hp.SetFontAndSize, "HPDF_Page_SetFontAndSize") &&
+              take(&hp.TextOut, "HPDF_Page_TextOut") &&
+              take(&hp.SaveToStream, "HPDF_SaveToStream") &&
+              take(&hp.GetStreamSize, "HPDF_GetStreamSize") &&
               take(&hp.ReadFromStream, "HPDF_ReadFromStream");
     if (!ok) {
         dlclose(hp.lib);
