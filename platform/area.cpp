@@ -1,7 +1,9 @@
 // The logon area as a shared file.  kwell creates it in a private folder
 // and maps it; every program it starts maps the same file (KWELL_AREA), so
 // a command line one program writes is what the loader reads after it ends.
-// The bytes of the file are the logon area itself, byte for byte.
+// The first 2048 bytes of the file are the logon area itself, byte for
+// byte; after them come a mark and the settings the loader read and checked
+// from kwell.ini, which the programs take from the same mapping.
 //
 // The folder is named kwell-PID-XXXXXX after the loader that made it, and
 // the loader holds a lock on the area file for as long as it runs.  A
