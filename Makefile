@@ -20,7 +20,7 @@ PROGRAMS    := kwell forment formprt picker docout payload
 # Where `make run` lays out and starts the demo installation.
 DEMO        ?= demo
 
-.PHONY: all deps configure test test-builds run install fuzz fuzz-run crash-run bench clean
+.PHONY: all deps configure test test-builds run install fuzz fuzz-run crash-run bench bench-peers clean
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -96,6 +96,16 @@ crash-run: configure
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+# FORMENT under kwell side by side with vim and nano, when they are
+# installed (apt-get install vim nano valgrind), in one 80 x 25 pty:
+# bytes, instructions (valgrind's callgrind), start-up time and memory.
+# PEERS_RUNS runs of each work; PEERS_ARGS= drops the instruction counts.
+PEERS_RUNS ?= 5
+PEERS_ARGS ?= --callgrind
+bench-peers: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) bench_peers
+	@$(BUILD)/peers/bench_peers --bin $(abspath $(BUILD))/bin --runs $(PEERS_RUNS) $(PEERS_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -1,4 +1,5 @@
-// The loader: reads and checks kwell.ini, sets up the DOS drives, creates
+// The loader: reads and checks kwell.ini (once: the programs get the
+// checked settings beside the logon area), sets up the DOS drives, creates
 // the logon area and fills it, runs the session, and removes the area on
 // every way out.  Nothing starts before the whole configuration is known to
 // be good, so a mistake in kwell.ini never leaves a half-started session.
@@ -19,7 +20,6 @@
 #include "platform/area.h"
 #include "platform/config.h"
 #include "platform/dosfs.h"
-#include "platform/ini.h"
 
 namespace fs = std::filesystem;
 
@@ -190,12 +190,9 @@ int run(const Options& o) {
     if (!fs::exists(path, ec))
         return config_error(path + ": no such file (kwell --init DIR makes an installation)");
     PlatformConfig& cfg = platform_config();
-    IniFile ini;
     uint8_t block[BLOCK_BYTES];
     std::string error;
-    if (config_load(path, &cfg, &error) || ini_read(cfg.ini_path, &ini, &error) ||
-        settings_block(ini, block, &error))
-        return config_error(error);
+    if (settings_load(path, &cfg, block, &error)) return config_error(error);
     std::string command = o.command.empty() ? cfg.start : o.command;
     if (o.print) {
         const char* prog = (const char*)block + BLK_PRINT_PROG + PROG_NAME;
@@ -208,14 +205,14 @@ int run(const Options& o) {
     const char* dump = std::getenv("KWELL_AREA_DUMP");
     kw.dump_path = dump && *dump ? absolute(dump) : "";
     export_environment(cfg);
-    if (dos_init_from_env())
+    if (dos_init(cfg))
         return config_error(cfg.ini_path + ": the drives or the start directory " + cfg.cwd +
                             " cannot be used");
 
     catch_signals();
     std::atexit(release_area);
     kw.area_path = area_create(&kw.area);
-    if (kw.area_path.empty()) {
+    if (kw.area_path.empty() || area_put_settings(config_encode(cfg))) {
         std::fprintf(stderr, "kwell: cannot create the logon area: %s\n", std::strerror(errno));
         return 1;
     }

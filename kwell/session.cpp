@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kwell/resident.h"
 #include "lib/block.h"
 #include "platform/area.h"
 #include "platform/dos_errors.h"
@@ -169,6 +170,7 @@ int session_run(uint8_t* area, const std::string& command, volatile sig_atomic_t
         session_split(line, &program, &tail);
         if (program.empty()) break;
         std::string base = base_name(program);
+        resident_release();
         unsigned result = exec_spawn(program.c_str(), tail.c_str(), 0);
         if ((result & 0xFF00) != 0xFF00) {
             status = exit_status(result);

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/config.h"
 
 namespace {
 
@@ -287,26 +286,42 @@ struct Builder {
         return true;
     }
 
-    bool by_name(const std::string& section, const std::string& key, const std::string& value) {
-        if (is(section, "paths")) {
-            for (size_t i = 0; i < sizeof BLOCK_PAIRS / sizeof *BLOCK_PAIRS; i++)
-                if (is(key, BLOCK_PAIRS[i].name)) return pair(value, block + BLOCK_PAIRS[i].offset);
-        } else if (is(section, "program_records")) {
-            for (const ProgDef& p : PROGS)
-                if (is(key, p.name)) return prog(value, block + p.offset);
-        } else if (is(section, "block")) {
-            if (is(key, "rpt_ext")) return rpt_ext(value);
-            if (is(key, "grid_limits")) return grid_limits(value);
-            for (const OptionDef& o : OPTIONS)
-                if (is(key, o.name)) return option(o, value);
-        } else if (is(section, "colours")) {
-            return colour(key, value);
-        } else if (is(section, "zero_text")) {
-            return zero_text(key, value);
-        } else if (is(section, "abbreviations")) {
-            return abbrev(key, value);
-        } else {
-            return true;  // a platform section: platform/config.cpp reads it
+    // The loader's sections, and the platform's (PLATFORM: config.cpp reads them).
+    enum Section { PATHS, PROGRAM_RECORDS, BLOCK, COLOURS, ZERO_TEXT, ABBREVIATIONS, PLATFORM };
+
+    static Section section_of(const std::string& name) {
+        constexpr const char* NAMES[] = {"paths",   "program_records", "block",
+                                         "colours", "zero_text",       "abbreviations"};
+        for (int i = 0; i < PLATFORM; i++)
+            if (is(name, NAMES[i])) return Section(i);
+        return PLATFORM;
+    }
+
+    bool by_name(Section section, const std::string& key, const std::string& value) {
+        switch (section) {
+            case PATHS:
+                for (size_t i = 0; i < sizeof BLOCK_PAIRS / sizeof *BLOCK_PAIRS; i++)
+                    if (is(key, BLOCK_PAIRS[i].name))
+                        return pair(value, block + BLOCK_PAIRS[i].offset);
+                break;
+            case PROGRAM_RECORDS:
+                for (const ProgDef& p : PROGS)
+                    if (is(key, p.name)) return prog(value, block + p.offset);
+                break;
+            case BLOCK:
+                if (is(key, "rpt_ext")) return rpt_ext(value);
+                if (is(key, "grid_limits")) return grid_limits(value);
+                for (const OptionDef& o : OPTIONS)
+                    if (is(key, o.name)) return option(o, value);
+                break;
+            case COLOURS:
+                return colour(key, value);
+            case ZERO_TEXT:
+                return zero_text(key, value);
+            case ABBREVIATIONS:
+                return abbrev(key, value);
+            case PLATFORM:
+                return true;
         }
         message = "unknown key";
         return false;
@@ -331,7 +346,11 @@ struct Builder {
     }
 
     int build() {
+        // Entries come section by section: each new spelling is looked up once.
+        const std::string* last = nullptr;
         for (const IniEntry& e : ini.entries) {
+            if (last && *last == e.section) continue;
+            last = &e.section;
             bool known = false;
             for (const char* s : KNOWN_SECTIONS) known |= is(e.section, s);
             if (!known) {
@@ -349,8 +368,12 @@ struct Builder {
             std::memset(block + BLK_ABBREV, 0, ABBREV_COUNT * ABBREV_SIZE);
             abbrevs = 0;
         }
+        last = nullptr;
+        Section section = PLATFORM;
         for (const IniEntry& e : ini.entries) {
-            if (!by_name(e.section, e.key, e.value)) {
+            if (!last || *last != e.section) section = section_of(e.section);
+            last = &e.section;
+            if (!by_name(section, e.key, e.value)) {
                 *error = ini_error(ini, e, message);
                 return 1;
             }
@@ -364,4 +387,10 @@ struct Builder {
 int settings_block(const IniFile& ini, uint8_t* block, std::string* error) {
     Builder b{ini, block, error};
     return b.build();
+}
+
+int settings_load(const std::string& path, PlatformConfig* cfg, uint8_t* block,
+                  std::string* error) {
+    IniFile ini;
+    return config_load(path, &ini, cfg, error) || settings_block(ini, block, error) ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include "lib/block.h"
 #include "platform/area.h"
+#include "platform/config.h"
 #include "platform/ini.h"
 
 // The block runs from area offset 254 to the end of the area.
@@ -17,3 +18,8 @@ constexpr int BLOCK_BYTES = AREA_SIZE - AREA_BLOCK;
 // other byte zero.  Returns 0, or 1 with *error naming the file, the line
 // and the key.
 int settings_block(const IniFile& ini, uint8_t* block, std::string* error);
+
+// The whole of kwell.ini at `path`, read once: the platform's settings into
+// *cfg and the parameter block into `block`.  Returns 0, or 1 with *error.
+int settings_load(const std::string& path, PlatformConfig* cfg, uint8_t* block,
+                  std::string* error);

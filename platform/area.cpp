@@ -1,7 +1,9 @@
 // The logon area as a shared file.  kwell creates it in a private folder
 // and maps it; every program it starts maps the same file (KWELL_AREA), so
 // a command line one program writes is what the loader reads after it ends.
-// The bytes of the file are the logon area itself, byte for byte.
+// The first 2048 bytes of the file are the logon area itself, byte for
+// byte; after them come a mark and the settings the loader read and checked
+// from kwell.ini, which the programs take from the same mapping.
 //
 // The folder is named kwell-PID-XXXXXX after the loader that made it, and
 // the loader holds a lock on the area file for as long as it runs.  A
@@ -27,6 +29,10 @@
 
 namespace {
 
+// What marks the loader's settings after the area, and the most it puts there.
+constexpr char SETTINGS_MARK[8] = {'K', 'W', 'S', 'E', 'T', 'S', '\r', '\n'};
+constexpr long SETTINGS_MAX = 1 << 20;
+
 // What the programs see as the area's segment word: any non-zero value
 // would do, since they reach the bytes through the mapping.
 constexpr uint16_t AREA_SEGMENT = 0x9000;
@@ -39,6 +45,8 @@ struct AreaState {
     AreaLink link{0, 0, nullptr};
     bool attached = false;  // area_attach has decided once for this process
     bool mapped = false;    // link.base is a mapping of the area file
+    size_t mapped_size = 0; // the area and the settings after it
+    std::string memory_settings;  // the settings a test attached with its memory
     int lock_fd = -1;       // the loader's open area file, locked while it runs
 };
 AreaState area_state;
@@ -125,7 +133,7 @@ void remove_left_folders(const std::string& root) {
 
 
 void unmap_attached() {
-    if (area_state.mapped) munmap(area_state.link.base, AREA_SIZE);
+    if (area_state.mapped) munmap(area_state.link.base, area_state.mapped_size);
     area_state.mapped = false;
 }
 
@@ -146,8 +154,8 @@ bool split_env(const std::string& env, std::string* path, uint16_t* offset) {
     return true;
 }
 
-uint8_t* map_file(int fd) {
-    void* p = mmap(nullptr, AREA_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+uint8_t* map_file(int fd, size_t size) {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     return p == MAP_FAILED ? nullptr : (uint8_t*)p;
 }
 
@@ -160,26 +168,52 @@ const AreaLink& area_attach() {
     std::string path;
     uint16_t offset;
     if (!env || !*env || !split_env(env, &path, &offset)) return area_state.link;
-    // Only an area file of this user, of the full size, is taken: anything
-    // else leaves the program without an area, and it says so.
+    // Only an area file of this user, of the full size, with the loader's
+    // settings after the area, is taken: anything else leaves the program
+    // without an area, and it says so.
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return area_state.link;
     struct stat st;
     uint8_t* base = nullptr;
+    size_t size = 0;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        st.st_size >= AREA_SIZE)
-        base = map_file(fd);
+        st.st_size > AREA_SIZE + (long)sizeof SETTINGS_MARK &&
+        st.st_size <= AREA_SIZE + SETTINGS_MAX) {
+        size = (size_t)st.st_size;
+        base = map_file(fd, size);
+    }
     close(fd);
+    if (base && std::memcmp(base + AREA_SIZE, SETTINGS_MARK, sizeof SETTINGS_MARK) != 0) {
+        munmap(base, size);
+        base = nullptr;
+    }
     if (!base) return area_state.link;
     area_state.link = {AREA_SEGMENT, offset, base};
     area_state.mapped = true;
+    area_state.mapped_size = size;
     return area_state.link;
 }
 
-void area_attach_memory(uint8_t* base, uint16_t offset) {
+void area_attach_memory(uint8_t* base, uint16_t offset, const std::string& settings) {
     unmap_attached();
     area_state.attached = true;
     area_state.link = {base ? AREA_SEGMENT : (uint16_t)0, offset, base};
+    area_state.memory_settings = base ? settings : "";
+}
+
+int area_put_settings(const std::string& settings) {
+    int fd = area_state.lock_fd;
+    if (fd < 0 || (long)settings.size() > SETTINGS_MAX - (long)sizeof SETTINGS_MARK) return 1;
+    std::string bytes(SETTINGS_MARK, sizeof SETTINGS_MARK);
+    bytes += settings;
+    return pwrite(fd, bytes.data(), bytes.size(), AREA_SIZE) == (ssize_t)bytes.size() ? 0 : 1;
+}
+
+std::string area_settings() {
+    const AreaLink& link = area_attach();
+    if (!area_state.mapped) return link.base ? area_state.memory_settings : "";
+    const char* from = (const char*)link.base + AREA_SIZE + sizeof SETTINGS_MARK;
+    return std::string(from, area_state.mapped_size - AREA_SIZE - sizeof SETTINGS_MARK);
 }
 
 std::string area_create(uint8_t** base) {
@@ -200,7 +234,7 @@ std::string area_create(uint8_t** base) {
     // A new file is all zero bytes: no command lines, no marker yet.
     if (fd >= 0 && fchmod(fd, 0600) == 0 && ftruncate(fd, AREA_SIZE) == 0 &&
         flock(fd, LOCK_EX | LOCK_NB) == 0)
-        mapped = map_file(fd);
+        mapped = map_file(fd, AREA_SIZE);
     if (!mapped) {
         if (fd >= 0) close(fd);
         unlink(file.c_str());

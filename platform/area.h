@@ -1,7 +1,9 @@
 // Logon area transport.  The loader keeps the 2048-byte area in a private
 // file and maps it shared; its children find it through KWELL_AREA (the
 // file's path, "PATH@N" standing for a non-zero offset word).  The bytes from
-// offset 0 are exactly the logon area.
+// offset 0 are exactly the logon area; after them the loader puts the
+// settings it read and checked from kwell.ini, which the programs take from
+// the same mapping rather than parse the file again.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,10 +39,17 @@ struct AreaLink {
 };
 
 // Attach to the area named by KWELL_AREA (once; later calls return the same).
+// Only an area file that carries the loader's settings is taken.
 const AreaLink& area_attach();
-// For tests: attach to memory owned by the caller (segment non-zero), or
-// detach (null).
-void area_attach_memory(uint8_t* base, uint16_t offset = 0);
+// For tests: attach to memory owned by the caller (segment non-zero) with
+// the given settings bytes, or detach (null).
+void area_attach_memory(uint8_t* base, uint16_t offset = 0, const std::string& settings = "");
+
+// Loader side: put the settings bytes after the area in its file, before
+// any program starts.  Returns 0, or 1 when they could not be written.
+int area_put_settings(const std::string& settings);
+// The settings bytes of the attached area ("" when there are none).
+std::string area_settings();
 
 // Loader side: create the area file (mode 0600 in a private 0700 folder
 // under $XDG_RUNTIME_DIR or /tmp), map it, and return its path; "" on

@@ -1,8 +1,10 @@
 // The platform's sections of kwell.ini: [drives], [dos], [devices],
 // [programs] and [start].  kwell reads them to check the file before it
-// starts anything; every program it starts reads them again through
-// KWELL_CONFIG (dos_init_from_env), so both see exactly the same drives and
-// programs.  The other sections belong to the loader (kwell/settings.cpp).
+// starts anything; every program it starts gets the checked result as
+// bytes (config_encode) beside the logon area and takes them back with
+// config_decode (dos_init_from_env), so all see exactly the same drives and
+// programs, and the file is parsed once per session.  The other sections
+// belong to the loader (kwell/settings.cpp).
 #include "platform/config.h"
 
 #include <strings.h>
@@ -67,6 +69,7 @@ struct Loader {
     PlatformConfig* cfg;
     std::string* error;
     const IniEntry* cwd_entry = nullptr;
+    std::string beside = "";  // the running program's folder, once a bare name needs it
 
     int bad(const IniEntry& e, const std::string& message) {
         *error = ini_error(ini, e, message);
@@ -138,8 +141,9 @@ struct Loader {
         if (e.value.empty()) return bad(e, "the host program is missing");
         // A bare name lies beside the loader; one with a folder is taken from
         // the installation's folder, as the drives are.
+        if (e.value.find('/') == std::string::npos && beside.empty()) beside = exe_dir();
         std::string host = e.value.find('/') == std::string::npos
-                               ? host_path(exe_dir(), e.value)
+                               ? host_path(beside, e.value)
                                : host_path(cfg->base_dir, e.value);
         cfg->programs[upper(e.key)] = host;
         return 0;
@@ -154,19 +158,25 @@ struct Loader {
     }
 
     int load() {
+        // The reader of each section, looked up once per run of its entries.
+        using Reader = int (Loader::*)(const IniEntry&);
+        constexpr struct {
+            const char* name;
+            Reader read;
+        } SECTIONS[] = {{"drives", &Loader::drive},     {"dos", &Loader::dos},
+                        {"devices", &Loader::device},   {"programs", &Loader::program},
+                        {"start", &Loader::start}};
+        const std::string* last = nullptr;
+        Reader read = nullptr;
         for (const IniEntry& e : ini.entries) {
-            int r = 0;
-            if (is(e.section, "drives"))
-                r = drive(e);
-            else if (is(e.section, "dos"))
-                r = dos(e);
-            else if (is(e.section, "devices"))
-                r = device(e);
-            else if (is(e.section, "programs"))
-                r = program(e);
-            else if (is(e.section, "start"))
-                r = start(e);
-            if (r) return r;
+            if (!last || *last != e.section) {
+                read = nullptr;
+                for (const auto& s : SECTIONS)
+                    if (is(e.section, s.name)) read = s.read;
+            }
+            last = &e.section;
+            if (read)
+                if (int r = (this->*read)(e)) return r;
         }
         // The start directory must lie on a mapped drive.
         if (!cfg->drives.count(cfg->cwd[0])) {
@@ -196,16 +206,90 @@ int config_dos_path(const std::string& text, std::string* out) {
     return 0;
 }
 
-int config_load(const std::string& path, PlatformConfig* out, std::string* error) {
+int config_load(const std::string& path, IniFile* ini, PlatformConfig* out, std::string* error) {
     *out = PlatformConfig();
     std::error_code ec;
     fs::path ini_path = fs::absolute(path, ec).lexically_normal();
     out->ini_path = ini_path.string();
     out->base_dir = ini_path.parent_path().string();
-    IniFile ini;
-    if (ini_read(out->ini_path, &ini, error)) return 1;
-    Loader loader{ini, out, error};
+    if (ini_read(out->ini_path, ini, error)) return 1;
+    Loader loader{*ini, out, error};
     return loader.load();
+}
+
+// The encoding: "name", NUL, "value", NUL, for each setting; a drive, a
+// device and a program are named with their letter or name after a blank
+// ("drive C").  Host paths hold no NUL, so every value fits.
+namespace {
+
+constexpr const char* ENCODING = "kwell settings 1";
+
+void put(std::string* out, const std::string& name, const std::string& value) {
+    *out += name;
+    *out += '\0';
+    *out += value;
+    *out += '\0';
+}
+
+}  // namespace
+
+std::string config_encode(const PlatformConfig& cfg) {
+    std::string out;
+    put(&out, ENCODING, "");
+    put(&out, "ini", cfg.ini_path);
+    put(&out, "base", cfg.base_dir);
+    put(&out, "cwd", cfg.cwd);
+    put(&out, "mono", cfg.mono ? "1" : "0");
+    put(&out, "a4", cfg.a4 ? "1" : "0");
+    put(&out, "start", cfg.start);
+    put(&out, "escdelay", std::to_string(cfg.escdelay));
+    for (const auto& [letter, folder] : cfg.drives) put(&out, std::string("drive ") + letter, folder);
+    for (const auto& [name, target] : cfg.devices) put(&out, "device " + name, target);
+    for (const auto& [name, host] : cfg.programs) put(&out, "program " + name, host);
+    return out;
+}
+
+int config_decode(const std::string& bytes, PlatformConfig* out) {
+    PlatformConfig cfg;
+    size_t at = 0;
+    bool first = true;
+    while (at < bytes.size()) {
+        size_t name_end = bytes.find('\0', at);
+        size_t value_end = name_end == std::string::npos ? name_end : bytes.find('\0', name_end + 1);
+        if (value_end == std::string::npos) return 1;
+        std::string name = bytes.substr(at, name_end - at);
+        std::string value = bytes.substr(name_end + 1, value_end - name_end - 1);
+        at = value_end + 1;
+        if (first) {
+            if (name != ENCODING) return 1;
+            first = false;
+        } else if (name == "ini") {
+            cfg.ini_path = value;
+        } else if (name == "base") {
+            cfg.base_dir = value;
+        } else if (name == "cwd") {
+            cfg.cwd = value;
+        } else if (name == "mono" || name == "a4") {
+            (name == "mono" ? cfg.mono : cfg.a4) = value == "1";
+        } else if (name == "start") {
+            cfg.start = value;
+        } else if (name == "escdelay") {
+            long ms;
+            if (ini_number(value, &ms) || ms > ESCDELAY_MAX) return 1;
+            cfg.escdelay = (int)ms;
+        } else if (name.rfind("drive ", 0) == 0 && name.size() == 7) {
+            cfg.drives[name[6]] = value;
+        } else if (name.rfind("device ", 0) == 0) {
+            cfg.devices[name.substr(7)] = value;
+        } else if (name.rfind("program ", 0) == 0) {
+            cfg.programs[name.substr(8)] = value;
+        } else {
+            return 1;
+        }
+    }
+    if (first || cfg.cwd.empty() || !cfg.drives.count(cfg.cwd[0])) return 1;
+    *out = cfg;
+    return 0;
 }
 
 PlatformConfig& platform_config() {

@@ -1,10 +1,13 @@
 // The platform's part of kwell.ini: drives, the DOS start directory and
 // video, devices, the program registry, the keyboard's ESC delay.  The
-// loader validates the whole file before it starts anything; children read
-// the same file again (KWELL_CONFIG) through the same code.
+// loader reads and checks the whole file once, before it starts anything,
+// and hands the checked settings to the programs in the logon area's file
+// (config_encode, area_put_settings); they never parse the file again.
 #pragma once
 #include <map>
 #include <string>
+
+#include "platform/ini.h"
 
 struct PlatformConfig {
     std::string ini_path;                      // absolute
@@ -19,9 +22,14 @@ struct PlatformConfig {
     int escdelay = 0;                          // [dos] escdelay in ms; 0 = the keyboard's own
 };
 
-// Load and check the platform sections.  Returns 0, or 1 with *error naming
-// the file, the line and the key.
-int config_load(const std::string& path, PlatformConfig* out, std::string* error);
+// Read the file at `path` into *ini and check its platform sections into
+// *out.  Returns 0, or 1 with *error naming the file, the line and the key.
+int config_load(const std::string& path, IniFile* ini, PlatformConfig* out, std::string* error);
+
+// The checked settings as bytes for the programs, and back.  config_decode
+// returns 0, or 1 when the bytes are not settings config_encode wrote.
+std::string config_encode(const PlatformConfig& cfg);
+int config_decode(const std::string& bytes, PlatformConfig* out);
 // The configuration of this process (loaded by dos_init_from_env).
 PlatformConfig& platform_config();
 

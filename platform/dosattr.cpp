@@ -60,19 +60,29 @@ uint8_t attr_read(const std::string& host, const struct stat& st) {
     return dir ? uint8_t(a | DOSATTR_DIRECTORY) : a;
 }
 
-int attr_write(const std::string& host, uint8_t attr) {
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno);
-    bool dir = S_ISDIR(st.st_mode);
+namespace {
+
+// The attributes of an entry known by its name and state `st`, or of a
+// regular file known by its descriptor fd (st null: fetched only when the
+// mode bits are needed).
+int attr_store(const std::string& host, int fd, const struct stat* st, uint8_t attr) {
+    bool dir = st && S_ISDIR(st->st_mode);
     attr &= KEPT;
     if (dosfs().use_xattr) {
         char text[8];
         int n = std::snprintf(text, sizeof text, "0x%x", attr | (dir ? DOSATTR_DIRECTORY : 0));
-        if (setxattr(host.c_str(), XATTR_NAME, text, n, 0) == 0) return DOS_OK;
+        int r = fd >= 0 ? fsetxattr(fd, XATTR_NAME, text, n, 0)
+                        : setxattr(host.c_str(), XATTR_NAME, text, n, 0);
+        if (r == 0) return DOS_OK;
         if (errno != ENOTSUP) return dos_error_from_errno(errno);
     }
     if (dir) return DOS_OK;
-    mode_t mode = st.st_mode & 07777;
+    struct stat own;
+    if (!st) {
+        if (fstat(fd, &own) != 0) return dos_error_from_errno(errno);
+        st = &own;
+    }
+    mode_t mode = st->st_mode & 07777;
     if (attr & DOSATTR_READONLY)
         mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
     else
@@ -81,9 +91,22 @@ int attr_write(const std::string& host, uint8_t attr) {
         mode |= S_IXOTH;
     else
         mode &= ~S_IXOTH;
-    if ((mode & 07777) != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0)
+    if ((mode & 07777) != (st->st_mode & 07777) &&
+        (fd >= 0 ? fchmod(fd, mode) : chmod(host.c_str(), mode)) != 0)
         return dos_error_from_errno(errno);
     return DOS_OK;
+}
+
+}  // namespace
+
+int attr_write(const std::string& host, uint8_t attr) {
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno);
+    return attr_store(host, -1, &st, attr);
+}
+
+int attr_write_fd(int fd, uint8_t attr) {
+    return attr_store("", fd, nullptr, attr);
 }
 
 int dos_getattr(const char* path, uint8_t* attr) {

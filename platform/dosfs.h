@@ -21,11 +21,14 @@ constexpr uint8_t DOSATTR_ARCHIVE = 0x20;
 // Map drive letter ('A'..'Z') to a host folder (absolute or relative to the
 // process's start directory).  An empty folder unmaps the drive.
 int dos_map_drive(char letter, const std::string& host_folder);
-// Set up from the environment the loader gives: KWELL_CONFIG (the
-// [drives], [dos], [devices] and [programs] of kwell.ini) and KWELL_CWD
-// (the current DOS directory, for example "C:\FORMS").  Returns 0, or 1 when
-// the configuration is missing or unreadable (the caller reports it).
+// Set up from what the loader gives: the checked settings of kwell.ini
+// ([drives], [dos], [devices] and [programs]) beside the logon area, and
+// KWELL_CWD (the current DOS directory, for example "C:\FORMS").  Returns
+// 0, or 1 when there are no settings (the caller reports it).
 int dos_init_from_env();
+// The same from settings in hand (the loader's own, checked).
+struct PlatformConfig;
+int dos_init(const PlatformConfig& cfg);
 
 int dos_getdrive();                           // current drive, 0 = A (DOS 19h)
 int dos_setdrive(int drive);                  // DOS 0Eh; DOSERR_INVALID_DRIVE when unmapped
@@ -153,8 +156,10 @@ struct DosSave {
     std::string host;         // the file saved (symbolic links followed)
     std::string temp;         // the new copy until it takes the file's place
     std::string backup;       // the backup to make, "" for none
-    FILE* f = nullptr;        // the stream on the new copy
-    int fd = -1;              // its descriptor (the stream's)
+    FILE* f = nullptr;        // the stream of the new contents
+    int fd = -1;              // the new copy's descriptor
+    std::string bytes;        // the new contents, written to the copy at once on commit
+    size_t pos = 0;           // the stream's place in them
     bool existed = false;     // there is a previous file
     unsigned old_mode = 0;    // its mode bits, group and DOS attributes
     unsigned old_gid = 0;
@@ -167,9 +172,11 @@ struct DosSave {
     DosSave& operator=(const DosSave&) = delete;
     ~DosSave();               // a save neither committed nor abandoned is abandoned
 };
-// Begin saving `path`: s->f is a binary stream on the new copy.  With
-// `backup` (a DOS path, or null), the previous file is to become the backup
-// once the new one is in place.  A device, a directory, a read-only file or
+// Begin saving `path`: s->f is a binary stream (read, write, seek) of the
+// new contents, which are kept in memory and go to the copy, made here, in
+// one write when the save is committed.  With `backup` (a DOS path, or
+// null), the previous file is to become the backup once the new one is in
+// place.  A device, a directory, a read-only file or
 // one another handle holds open is refused (DOSERR_ACCESS_DENIED).
 int dos_save_begin(const char* path, const char* backup, DosSave* s);
 // Begin saving a new file at a host path (anywhere, not only on a DOS drive)
@@ -178,7 +185,7 @@ int dos_save_begin(const char* path, const char* backup, DosSave* s);
 // meanwhile.  With `replace`, a file there is replaced as dos_save_begin
 // does it.
 int dos_save_new(const std::string& host_path, bool replace, DosSave* s);
-// Finish: the copy is flushed, committed and closed, the previous file gets
+// Finish: the contents are written to the copy, which is committed and closed, the previous file gets
 // the backup's name (replacing the old backup), the copy takes the file's
 // name, and the folder is committed.  A backup that cannot be made (the old
 // one read-only, held open, or the disk refusing) leaves the old backup as it

@@ -62,6 +62,8 @@ uint8_t attr_read(const std::string& host, const struct stat& st);
 // Store read-only, hidden, system and archive (the directory bit comes from
 // the entry itself).
 int attr_write(const std::string& host, uint8_t attr);
+// The same for an open regular file.
+int attr_write_fd(int fd, uint8_t attr);
 
 // --- sharing (doshandle.cpp) ------------------------------------------------
 // Register an open file description under its DOS access and sharing mode;

@@ -1,12 +1,14 @@
-// Start-up of the DOS stand-in in a program that the loader started: the
-// drives, devices and start directory of the installation's kwell.ini
-// (KWELL_CONFIG), and the current directory the loader hands on
-// (KWELL_CWD).  Kept apart from the drive code so that what does not read
-// a configuration does not need the configuration reader.
+// Start-up of the DOS stand-in: the drives, devices and start directory of
+// the installation's kwell.ini, as the loader checked them (in the loader
+// itself) or handed them on beside the logon area (in a program it
+// started), and the current directory the loader hands on (KWELL_CWD).
+// Kept apart from the drive code so that what does not take a
+// configuration does not need the configuration code.
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include "platform/area.h"
 #include "platform/config.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
@@ -25,13 +27,16 @@ int dos_enter_start_directory() {
 }
 
 int dos_init_from_env() {
+    PlatformConfig cfg;
+    if (config_decode(area_settings(), &cfg) != 0) return 1;
+    return dos_init(cfg);
+}
+
+int dos_init(const PlatformConfig& checked) {
     // A print command that dies must show as a write error, not end us.
     std::signal(SIGPIPE, SIG_IGN);
-    const char* ini = std::getenv("KWELL_CONFIG");
-    if (!ini || !*ini) return 1;
     PlatformConfig& cfg = platform_config();
-    std::string error;
-    if (config_load(ini, &cfg, &error) != 0) return 1;
+    if (&cfg != &checked) cfg = checked;
     for (const auto& [letter, folder] : cfg.drives) dos_map_drive(letter, folder);
     for (const auto& [device, target] : cfg.devices) {
         // A relative host file or folder is relative to the installation, as

@@ -1,6 +1,8 @@
 // Saving a file without ever putting it at risk: the new contents go to a
 // copy beside the file, which is committed to the disk and then renamed over
-// the file in one step.  With a backup, the previous file first gets a second
+// the file in one step.  The contents are built in memory (the caller's
+// stream writes, seeks back for a check byte, reads) and reach the copy in
+// one write at the commit, so a save costs few system calls.  With a backup, the previous file first gets a second
 // name (a hard link, or a copy where the file system has none) and takes the
 // backup's name only once the new file is in place, so a save that fails or
 // is cut short by a crash leaves both the file and its old backup as they
@@ -21,7 +23,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -56,20 +60,26 @@ std::string copy_prefix(const std::string& host) {
     return (dir == "/" ? "" : dir) + "/." + base_of(host) + "~";
 }
 
+// The names only need to differ (the copy is made with O_EXCL and another
+// name tried when one is taken): the system's randomness seeds a generator
+// once per process, so each save asks the system for none.
 std::string random_suffix() {
-    static unsigned seq = 0;
-    unsigned char bytes[SUFFIX_LEN];
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != (ssize_t)sizeof bytes) {
-        // No entropy yet: time, process and a sequence still differ.
-        unsigned v = unsigned(std::time(nullptr)) * 2654435761u ^ unsigned(getpid()) << 12 ^
-                     ++seq * 40503u;
-        for (unsigned char& b : bytes) {
-            b = (unsigned char)v;
-            v = v * 1103515245u + 12345u;
-        }
+    static uint64_t state = 0;
+    if (state == 0) {
+        if (getrandom(&state, sizeof state, GRND_NONBLOCK) != (ssize_t)sizeof state)
+            state = 0;
+        // No entropy yet: time and process still differ.
+        state ^= uint64_t(std::time(nullptr)) * 2654435761u ^ uint64_t(getpid()) << 32;
+        if (state == 0) state = 0x9E3779B97F4A7C15u;
     }
     std::string s;
-    for (unsigned char b : bytes) s += SUFFIX_CHARS[b % SUFFIX_RADIX];
+    for (int i = 0; i < SUFFIX_LEN; i++) {
+        // xorshift64*
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        s += SUFFIX_CHARS[(state * 0x2545F4914F6CDD1Du >> 32) % SUFFIX_RADIX];
+    }
     return s;
 }
 
@@ -91,7 +101,7 @@ int create_copy(const std::string& host, const DosSave& s, std::string* name) {
         if (faulted(DosStep::create)) return -1;
         *name = copy_prefix(host) + random_suffix();
         // Private until it has the old file's mode.
-        int fd = open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+        int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
                       s.existed ? 0600 : 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
@@ -149,20 +159,50 @@ bool sync_dir(const std::string& dir) {
     return ok;
 }
 
-// The stream on a copy: plain descriptor I/O, each write through the seam.
-ssize_t copy_write(void* cookie, const char* buf, size_t n) {
-    // A short count marks the stream as failed.
-    return write_all(int(intptr_t(cookie)), buf, n) ? ssize_t(n) : 0;
+// The stream of the new contents: memory, as a file would behave (writing
+// past the end fills the gap with zero bytes).
+ssize_t contents_write(void* cookie, const char* buf, size_t n) {
+    DosSave* s = static_cast<DosSave*>(cookie);
+    if (s->bytes.size() < s->pos + n) s->bytes.resize(s->pos + n);
+    std::memcpy(s->bytes.data() + s->pos, buf, n);
+    s->pos += n;
+    return ssize_t(n);
 }
 
-int copy_seek(void* cookie, off64_t* pos, int whence) {
-    off_t p = lseek(int(intptr_t(cookie)), *pos, whence);
-    if (p < 0) return -1;
-    *pos = p;
+ssize_t contents_read(void* cookie, char* buf, size_t n) {
+    DosSave* s = static_cast<DosSave*>(cookie);
+    size_t k = s->pos < s->bytes.size() ? std::min(n, s->bytes.size() - s->pos) : 0;
+    std::memcpy(buf, s->bytes.data() + s->pos, k);
+    s->pos += k;
+    return ssize_t(k);
+}
+
+int contents_seek(void* cookie, off64_t* pos, int whence) {
+    DosSave* s = static_cast<DosSave*>(cookie);
+    off64_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off64_t(s->pos)
+                                                                : off64_t(s->bytes.size());
+    if (*pos < -from) {
+        errno = EINVAL;
+        return -1;
+    }
+    s->pos = size_t(from + *pos);
+    *pos = off64_t(s->pos);
     return 0;
 }
 
-int copy_close(void* cookie) { return close_fd(int(intptr_t(cookie))) ? 0 : -1; }
+int contents_close(void*) { return 0; }
+
+// The contents into the copy, committed and closed: the descriptor is
+// closed whatever happens.
+bool write_copy(DosSave* s) {
+    int fd = s->fd;
+    s->fd = -1;
+    bool ok = write_all(fd, s->bytes.data(), s->bytes.size()) && sync_fd(fd);
+    int e = errno;
+    ok = close_fd(fd) && ok;
+    if (!ok && errno == 0) errno = e;
+    return ok;
+}
 
 // A second name for the previous file, where the file system has no links.
 bool copy_file(const DosSave& s, std::string* name) {
@@ -246,12 +286,12 @@ int begin_host(DosSave* s) {
         return fail_with_errno();
     }
     if (s->dos_attrs)
-        attr_write(s->temp, uint8_t((s->existed ? s->old_attr : 0) | DOSATTR_ARCHIVE));
-    cookie_io_functions_t io = {nullptr, copy_write, copy_seek, copy_close};
-    s->f = fopencookie(reinterpret_cast<void*>(intptr_t(s->fd)), "w+b", io);
+        attr_write_fd(s->fd, uint8_t((s->existed ? s->old_attr : 0) | DOSATTR_ARCHIVE));
+    s->bytes.clear();
+    s->pos = 0;
+    cookie_io_functions_t io = {contents_read, contents_write, contents_seek, contents_close};
+    s->f = fopencookie(s, "w+b", io);
     if (!s->f) {
-        close(s->fd);
-        s->fd = -1;
         dos_save_abort(s);
         return DOSERR_NO_MEMORY;
     }
@@ -306,15 +346,13 @@ int dos_save_commit(DosSave* s) {
     if (!s->f) return DOSERR_INVALID_HANDLE;
     FILE* f = s->f;
     s->f = nullptr;
-    bool ok = std::fflush(f) == 0 && !std::ferror(f) && sync_fd(s->fd);
-    int e = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    s->fd = -1;
+    // Everything the stream holds into memory, then to the copy at once.
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    std::fclose(f);
+    if (!ok) errno = ENOMEM;
+    ok = ok && write_copy(s);
+    std::string().swap(s->bytes);
     if (!ok) {
-        errno = e;
         int err = fail_with_errno();
         dos_save_abort(s);
         return err;
@@ -343,8 +381,12 @@ void dos_save_abort(DosSave* s) {
     if (s->f) {
         std::fclose(s->f);
         s->f = nullptr;
+    }
+    if (s->fd >= 0) {
+        close(s->fd);
         s->fd = -1;
     }
+    std::string().swap(s->bytes);
     if (!s->temp.empty()) {
         unlink(s->temp.c_str());
         s->temp.clear();

@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -19,11 +22,36 @@ bool same_text(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
 }
 
-std::string trim(const std::string& s) {
+std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
+    if (b == std::string_view::npos) return {};
     size_t e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
+}
+
+// The whole file in one read.
+bool slurp(const std::string& path, std::string* text) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[16384];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    bool ok = !std::ferror(f);
+    int e = errno;
+    std::fclose(f);
+    errno = e;
+    return ok;
+}
+
+// Files read by this process: kwell reads kwell.ini once per session, and
+// the tests hold it to that.
+int reads = 0;
+
+// Section and key without regard to case, as one lookup key.
+std::string entry_key(const std::string& section, const std::string& key) {
+    std::string k = section + '\n' + key;
+    for (char& c : k) c = (char)std::tolower((unsigned char)c);
+    return k;
 }
 
 int fail(const std::string& path, int line, const char* what, std::string* error) {
@@ -49,36 +77,44 @@ const IniEntry* IniFile::find(const char* sec, const char* key) const {
 int ini_read(const std::string& path, IniFile* out, std::string* error) {
     out->path = path;
     out->entries.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    reads++;
+    std::string file;
+    if (!slurp(path, &file)) {
         *error = path + ": " + std::strerror(errno);
         return 1;
     }
-    std::string raw, section;
+    std::string section;
     bool in_section = false;
-    for (int line = 1; std::getline(in, raw); line++) {
-        if (line == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        if (raw.find('\0') != std::string::npos)
+    std::unordered_map<std::string, size_t> seen;  // section and key -> entry
+    size_t at = 0;
+    for (int line = 1; at < file.size(); line++) {
+        size_t end = file.find('\n', at);
+        if (end == std::string::npos) end = file.size();
+        std::string_view raw(file.data() + at, end - at);
+        at = end + 1;
+        if (line == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (raw.find('\0') != std::string_view::npos)
             return fail(path, line, "NUL byte in the line", error);
-        std::string text = trim(raw);
+        std::string_view text = trim(raw);
         // Comments take whole lines: a ";" inside a value (a pipe command of
         // [devices], say) belongs to the value.
         if (text.empty() || text[0] == ';' || text[0] == '#') continue;
         if (text[0] == '[') {
             if (text.back() != ']')
                 return fail(path, line, "a section header must end with \"]\"", error);
-            section = trim(text.substr(1, text.size() - 2));
+            section = std::string(trim(text.substr(1, text.size() - 2)));
             if (section.empty()) return fail(path, line, "empty section name", error);
             in_section = true;
             continue;
         }
         size_t eq = text.find('=');
-        if (eq == std::string::npos) return fail(path, line, "expected \"key = value\"", error);
+        if (eq == std::string_view::npos)
+            return fail(path, line, "expected \"key = value\"", error);
         IniEntry e;
         e.section = section;
-        e.key = trim(text.substr(0, eq));
-        e.value = trim(text.substr(eq + 1));
+        e.key = std::string(trim(text.substr(0, eq)));
+        e.value = std::string(trim(text.substr(eq + 1)));
         e.line = line;
         if (e.key.empty()) return fail(path, line, "a key is missing before \"=\"", error);
         if (!in_section) {
@@ -89,14 +125,20 @@ int ini_read(const std::string& path, IniFile* out, std::string* error) {
         if (e.value.size() >= 2 && e.value.front() == '"' && e.value.back() == '"')
             e.value = e.value.substr(1, e.value.size() - 2);
         // A key given twice is a mistake whichever one was meant to count.
-        if (const IniEntry* first = out->find(e.section.c_str(), e.key.c_str())) {
+        auto [first, added] = seen.emplace(entry_key(e.section, e.key), out->entries.size());
+        if (!added) {
             *error = ini_error(*out, e,
-                               "given twice (first on line " + std::to_string(first->line) + ")");
+                               "given twice (first on line " +
+                                   std::to_string(out->entries[first->second].line) + ")");
             return 1;
         }
-        out->entries.push_back(e);
+        out->entries.push_back(std::move(e));
     }
     return 0;
+}
+
+int ini_reads() {
+    return reads;
 }
 
 std::string ini_error(const IniFile& ini, const IniEntry& e, const std::string& message) {

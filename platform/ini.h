@@ -23,6 +23,9 @@ struct IniFile {
 // Read a file.  Returns 0, or 1 with *error set to "FILE:LINE: message".
 int ini_read(const std::string& path, IniFile* out, std::string* error);
 
+// How many files this process has read with ini_read (for the tests).
+int ini_reads();
+
 // The complaint about an entry: "FILE:LINE: [section] key: message".
 std::string ini_error(const IniFile& ini, const IniEntry& e, const std::string& message);
 // A whole number written in decimal or as 0x and hex digits; 1 when the

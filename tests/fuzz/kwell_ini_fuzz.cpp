@@ -52,12 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folder.drive.write("kwell.ini", std::string((const char*)data, size));
 
     PlatformConfig cfg;
-    IniFile ini;
     uint8_t block[BLOCK_BYTES];
     std::string error;
-    int r = config_load(path, &cfg, &error);
-    if (r == 0) r = ini_read(cfg.ini_path, &ini, &error);
-    if (r == 0) r = settings_block(ini, block, &error);
+    int r = settings_load(path, &cfg, block, &error);
     if (r != 0 && r != 1) std::abort();
     if (r == 1 && error.compare(0, path.size() + 1, path + ":") != 0) std::abort();
     if (r == 0 && !texts_ended(block)) std::abort();

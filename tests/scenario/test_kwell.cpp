@@ -226,6 +226,39 @@ TEST(KwellConfig, FoundThroughTheOptionTheEnvironmentOrTheCurrentFolder) {
     EXPECT_NE(r.err.find("longer than 124"), std::string::npos) << r.err;
 }
 
+// kwell reads kwell.ini once; the programs take the settings it checked
+// from beside the logon area.  A program whose file was spoiled after the
+// session began still finds its drives and devices; the next session
+// refuses the file.
+TEST(KwellConfig, ReadOnceForTheWholeSession) {
+    Install inst;
+    RunResult r = inst.run({"AREATOOL", "--log", inst.ini().string(), "--cd", "C:\\DATA",
+                            "--next", "AREATOOL --show"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(" cwd=C:\\DATA "), std::string::npos) << r.out;
+    r = inst.run({"AREATOOL", "--show"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("expected \"key = value\""), std::string::npos) << r.err;
+}
+
+// A program started with the configuration and an area file, but not the
+// settings the loader puts after it, refuses as without kwell.
+TEST(KwellConfig, AProgramWithoutTheSettingsRefuses) {
+    Install inst;
+    std::string area(AREA_SIZE, '\0');
+    area[AREA_MARKER] = (char)AREA_MARKER_VALID;
+    area[AREA_FAMILY] = (char)FAMILY_CODE;
+    fs::path file = inst.scratch() / "AREA";
+    std::ofstream(file, std::ios::binary) << area;
+    RunOptions opt;
+    opt.program = kw_binary("forment");
+    opt.env = {"KWELL_AREA=" + file.string(), "KWELL_CONFIG=" + inst.ini().string()};
+    RunResult r = inst.run({"TEST.704"}, "Enter", opt);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    ASSERT_FALSE(r.screens.empty());
+    EXPECT_EQ(r.screens.front().row(23), "MUST RUN WITH KWELL");
+}
+
 TEST(KwellHarness, ReadsTheScreensAProgramShowed) {
     Install inst;
     // No keys: FORMENT shows its first page, finds the script empty and ends.

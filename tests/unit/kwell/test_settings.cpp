@@ -238,13 +238,18 @@ TEST(Settings, TemplateStatesTheDefaults) {
     for (int i = 0; i < BLOCK_BYTES; i++)
         ASSERT_EQ(tmpl.block[i], defaults.block[i]) << "block byte " << i;
 
-    // The template's platform half is good too, in an installation.
+    // The template's platform half is good too, in an installation; the
+    // loader reads the whole file once for both halves.
     std::ifstream in(TEMPLATE);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     t.mkdir("drive_c");
     PlatformConfig cfg;
     std::string error;
-    ASSERT_EQ(config_load(t.write("kwell.ini", text), &cfg, &error), 0) << error;
+    uint8_t block[BLOCK_BYTES];
+    int reads = ini_reads();
+    ASSERT_EQ(settings_load(t.write("kwell.ini", text), &cfg, block, &error), 0) << error;
+    EXPECT_EQ(ini_reads(), reads + 1);
+    EXPECT_EQ(std::memcmp(block, tmpl.block, BLOCK_BYTES), 0);
     EXPECT_EQ(cfg.cwd, "C:\\FORMS");
     EXPECT_EQ(cfg.programs.count("FORMENT"), 1u);
     EXPECT_EQ(cfg.programs.count("FORMPRT"), 1u);

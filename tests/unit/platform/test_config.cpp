@@ -88,7 +88,8 @@ class Config : public ::testing::Test {
     void SetUp() override { t.mkdir("drive_c"); }
     int load(const std::string& text) {
         path = t.write("kwell.ini", text);
-        return config_load(path, &cfg, &error);
+        IniFile ini;
+        return config_load(path, &ini, &cfg, &error);
     }
     TempFolder t;
     std::string path, error;
@@ -123,6 +124,38 @@ TEST_F(Config, ReadsThePlatformSections) {
     EXPECT_EQ(cfg.programs["GRIDEX.EXE"], t.path("tools/gridex"));
     EXPECT_EQ(cfg.programs["SH"], "/bin/sh");
     EXPECT_EQ(cfg.start, "FORMENT SAMPLE.704");
+}
+
+// What the loader hands the programs comes back whole, and anything else
+// is refused rather than half taken.
+TEST_F(Config, TheCheckedSettingsTravelAsBytes) {
+    ASSERT_EQ(load("[drives]\nC = drive_c\nD = /tmp\n[dos]\ncwd = D:\\X\nvideo = mono\n"
+                   "escdelay = 70\n[devices]\nLPT1 = | lp -o raw\npaper = a4\n"
+                   "[programs]\nSH = /bin/sh\n[start]\ncommand = SH -c true\n"),
+              0)
+        << error;
+    std::string bytes = config_encode(cfg);
+    PlatformConfig back;
+    ASSERT_EQ(config_decode(bytes, &back), 0);
+    EXPECT_EQ(back.ini_path, cfg.ini_path);
+    EXPECT_EQ(back.base_dir, cfg.base_dir);
+    EXPECT_EQ(back.drives, cfg.drives);
+    EXPECT_EQ(back.cwd, "D:\\X");
+    EXPECT_TRUE(back.mono);
+    EXPECT_TRUE(back.a4);
+    EXPECT_EQ(back.escdelay, 70);
+    EXPECT_EQ(back.devices, cfg.devices);
+    EXPECT_EQ(back.programs, cfg.programs);
+    EXPECT_EQ(back.start, "SH -c true");
+
+    PlatformConfig untouched;
+    untouched.start = "kept";
+    for (const std::string& bad :
+         {std::string(), bytes.substr(0, bytes.size() - 1), "other" + bytes,
+          bytes + std::string("colour\0no\0", 10), bytes.substr(0, bytes.find("drive C"))}) {
+        EXPECT_EQ(config_decode(bad, &untouched), 1) << bad.size();
+        EXPECT_EQ(untouched.start, "kept");
+    }
 }
 
 TEST_F(Config, DefaultsWhenKeysAreLeftOut) {

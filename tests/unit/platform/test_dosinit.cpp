@@ -1,6 +1,6 @@
-// Start-up from the loader's environment: drives, devices and the start
-// directory from kwell.ini (KWELL_CONFIG), the current directory from
-// KWELL_CWD.
+// Start-up from what the loader hands on: drives, devices and the start
+// directory of kwell.ini as the loader checked them, beside the logon area,
+// the current directory from KWELL_CWD.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,8 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "platform/area.h"
+#include "platform/config.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
+#include "platform/ini.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +29,17 @@ class DosInit : public ::testing::Test {
             << "[drives]\nC = drive_c\n"
                "[dos]\ncwd = C:\\FORMS\n"
                "[devices]\nLPT2 = out/lpt2.prn\nLPT3 = | cat\nPRN = C:\\X.PRN\n";
-        setenv("KWELL_CONFIG", (base / "kwell.ini").c_str(), 1);
         unsetenv("KWELL_CWD");
+        // What the loader does with the file, once.
+        IniFile ini;
+        PlatformConfig cfg;
+        std::string error;
+        ASSERT_EQ(config_load((base / "kwell.ini").string(), &ini, &cfg, &error), 0) << error;
+        settings = config_encode(cfg);
+        area_attach_memory(area, 0, settings);
     }
     void TearDown() override {
-        unsetenv("KWELL_CONFIG");
+        area_attach_memory(nullptr);
         unsetenv("KWELL_CWD");
         for (const char* d : {"PRN", "LPT2", "LPT3"}) dev_route(d, "");
         dos_map_drive('C', "");
@@ -42,6 +51,8 @@ class DosInit : public ::testing::Test {
         return s;
     }
     fs::path base;
+    uint8_t area[AREA_SIZE] = {};
+    std::string settings;
 };
 
 TEST_F(DosInit, DrivesDevicesAndTheStartDirectory) {
@@ -69,14 +80,27 @@ TEST_F(DosInit, TheLoadersDirectoryComesFirst) {
     }
 }
 
-TEST_F(DosInit, AMissingOrBrokenConfigurationIsReported) {
+// The program takes the loader's settings as they were checked: the file
+// is neither read again nor needed any more.
+TEST_F(DosInit, TheSettingsComeFromTheLoaderNotFromTheFile) {
+    int reads = ini_reads();
+    fs::remove(base / "kwell.ini");
+    setenv("KWELL_CONFIG", (base / "kwell.ini").c_str(), 1);
+    ASSERT_EQ(dos_init_from_env(), 0);
     unsetenv("KWELL_CONFIG");
+    EXPECT_EQ(ini_reads(), reads);
+    EXPECT_EQ(dos_exists("FORM.HLP"), 1);
+    EXPECT_EQ(dev_target("LPT3"), "| cat");
+}
+
+TEST_F(DosInit, NoSettingsNoDrives) {
+    area_attach_memory(nullptr);  // no area at all
     EXPECT_EQ(dos_init_from_env(), 1);
-    setenv("KWELL_CONFIG", (base / "none.ini").c_str(), 1);
+    area_attach_memory(area, 0, "");  // an area without settings
     EXPECT_EQ(dos_init_from_env(), 1);
-    std::ofstream(base / "bad.ini") << "[drives]\nC = no_such_folder\n";
-    setenv("KWELL_CONFIG", (base / "bad.ini").c_str(), 1);
+    area_attach_memory(area, 0, settings.substr(1));  // settings that are not
     EXPECT_EQ(dos_init_from_env(), 1);
+    EXPECT_EQ(dos_exists("FORM.HLP"), 0);
 }
 
 }  // namespace
