@@ -73,6 +73,15 @@ void append(std::string* out, const std::string& text, bool quote) {
     *out += quote ? shell_word(text) : text;
 }
 
+std::string doubled_ampersands(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == AMP) out += AMP;
+    }
+    return out;
+}
+
 bool starts_with(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -289,7 +298,10 @@ int replace(const char* source, char* result, int size) {
             if (got < 0) {
                 failed = true;
             } else if (got > 0) {
-                append(&res, expansion, quote);
+                // What a variable gave is text, not syntax: its ampersands
+                // (a printer's escape sequence, a file name) are doubled,
+                // so that the second pass gives them back as they are.
+                append(&res, doubled_ampersands(expansion), quote);
                 p += 1 + used;
             } else {
                 // Not a name of this pass: kept whole for the second pass.

@@ -90,6 +90,22 @@ TEST_F(Replace, VariablesOfTheRun) {
     EXPECT_EQ(sub("&OUTDEV&").text, "C:\\OUT.PRN");
 }
 
+// What a variable gives is used as it is: the ampersands of a printer's
+// escape sequence or of a file name are not read as variables.
+TEST_F(Replace, AmpersandsInWhatAVariableGivesAreKept) {
+    pcd.def.cmd[CMD_ALIGN_START] = "C\x1b&l1O";   // a PCL sequence, after its type
+    report("A&B.704");
+    for (const char* source : {"&LTYPE&", "&FILE&.70S", "x &LTYPE& &FILE&"}) {
+        Got g = sub(source);
+        EXPECT_EQ(g.warning, "") << source;
+        EXPECT_EQ(g.how, REPLACED) << source;
+    }
+    EXPECT_EQ(sub("&LTYPE&").text, "\x1b&l1O");
+    EXPECT_EQ(sub("&FILE&.70S").text, "A&B.70S");
+    // In a system command the name is still one quoted word.
+    EXPECT_EQ(sub("Secho &FILE&").text, "Secho 'A&B'");
+}
+
 TEST_F(Replace, TextsWithoutVariablesAreUsedAsTheyAre) {
     for (const char* s : {"", "C:\\PRINTOUT\\X.PRN", "no ampersand here"}) {
         Got g = sub(s);
