@@ -1,6 +1,8 @@
 // Every file FORMPRT saves, against a failing disk and against being killed
 // while it saves (tests/support/save_faults.h): a report queued keeps its
-// print settings in its header and joins the queue file.
+// print settings in its header and joins the queue file; a custom PAK; the
+// print data and photo data files; the print queue's done marks, written in
+// place one by one, and their clearing.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
