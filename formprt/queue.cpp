@@ -140,8 +140,9 @@ bool work_queue(const std::string& path, const std::function<void(const std::str
         if (!name.empty()) print(name);
         int err = queue_mark(path, i, line, &lines);
         if (err != DOS_OK) {
+            // The marks written stay: the next pass goes on after them.
             write_failed(path, err);
-            break;
+            return true;
         }
     }
     int err = queue_clear_marks(path);

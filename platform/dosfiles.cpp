@@ -5,6 +5,7 @@
 // through the device's handle, so cooked mode and critical errors hold for
 // it too.
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,8 +170,14 @@ FILE* dos_fopen(const char* path, const char* mode, int* err) {
 }
 
 int dos_fcommit(FILE* f) {
+    // A write that the seam fails does not happen: what the stream holds is dropped.
+    if (int e = dos_fault(DosStep::write)) {
+        __fpurge(f);
+        return dos_error_from_errno(e);
+    }
     if (std::fflush(f) != 0) return dos_error_from_errno(errno);
     int fd = fileno(f);
+    if (int e = dos_fault(DosStep::sync)) return dos_error_from_errno(e);
     if (fd < 0 || fsync(fd) == 0 || errno == EINVAL) return DOS_OK;
     return dos_error_from_errno(errno);
 }

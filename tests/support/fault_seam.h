@@ -1,7 +1,8 @@
 // A plan of failures for the file layer's seam (platform/dosfault.h).  Unit
 // test programs link tests/support/fault_seam.cpp, whose dos_fault follows
 // this plan: it notes every step asked for (each host step of a safe save,
-// and every delete and rename by name), and fails the call the test names,
+// the write and commit of a stream committed in place, and every delete and
+// rename by name), and fails the call the test names,
 // or every call of one step.  Without a plan nothing fails.  The table of
 // every save path (save_faults.h) is built on it.
 //

@@ -11,6 +11,10 @@
 //                   is left (a copy, a backup to be), and unless everything
 //                   is new the screen told the user; with `retry` keys the
 //                   save done again after the failure then saves everything.
+//                   A save whose caller hears of the failure says so to it
+//                   (`said_done`); one that passes through whole versions on
+//                   its way (`midway`: marks written in place, one by one)
+//                   may stop at any of them.
 //   check_crashes   a child process saves again and again (old and new
 //                   version in turn), or once per trial from the old files,
 //                   and is killed with SIGKILL at a random moment; every
@@ -87,6 +91,16 @@ struct SavePath {
     // kill (a report queued has its queue settings; a file moved is in one
     // of its places): "" when they do, else what is wrong.
     std::function<std::string(const save_faults::Snapshot&, bool killed)> agree = {};
+    // Where the save's caller is told of a failure rather than the screen
+    // (the report is then not printed; a photo page's variable says FALSE):
+    // whether the save just run said it was done.  A save that left a file
+    // old must have said no, or told on the screen.
+    std::function<bool()> said_done = {};
+    // Versions a save passes through on its way that are whole too, from
+    // the disk before it (a queue marked line by line in place, before its
+    // marks are cleared): after a failure or a kill a file may be one of
+    // them.
+    std::function<std::vector<save_faults::Snapshot>(const save_faults::Snapshot& old)> midway = {};
 };
 
 namespace save_faults {
@@ -230,6 +244,15 @@ inline bool tells(const std::string& screens, const std::vector<std::string>& to
     return false;
 }
 
+// The old and new files, and what the row passes through between them.
+inline std::vector<Snapshot> with_midway(const SavePath& row, std::vector<Snapshot> states) {
+    if (row.midway)
+        for (Snapshot& s : row.midway(states.front())) states.push_back(std::move(s));
+    return states;
+}
+
+inline bool said_failed(const SavePath& row) { return row.said_done && !row.said_done(); }
+
 inline std::string disagreement(const SavePath& row, const Snapshot& now, bool killed = false) {
     return row.agree ? row.agree(now, killed) : "";
 }
@@ -270,10 +293,11 @@ inline int check_faults(const std::vector<std::filesystem::path>& roots, const S
     const Snapshot fresh = snapshot(roots);
     EXPECT_NE(fresh, old) << "the save changed nothing";
     EXPECT_FALSE(tells(shown, row.told)) << "a save that did not fail told of a failure";
+    EXPECT_FALSE(said_failed(row)) << "a save that did not fail said it failed";
     EXPECT_EQ(disagreement(row, old), "") << "before the save";
     EXPECT_EQ(disagreement(row, fresh), "") << "after the save";
     EXPECT_FALSE(steps.empty()) << "the save asked the file layer for no step";
-    const Versions either = versions_of({old, fresh});
+    const Versions either = versions_of(with_midway(row, {old, fresh}));
 
     int cases = 0;
     for (int err : {ENOSPC, EIO}) {
@@ -287,6 +311,7 @@ inline int check_faults(const std::vector<std::filesystem::path>& roots, const S
                 fault_plan.fail_call((int)i, err);
                 shown = run_save(row, 1, again ? row.retry : row.answer);
                 fault_plan.reset();
+                bool said = said_failed(row);
                 cases++;
                 Snapshot now = snapshot(roots);
                 EXPECT_TRUE(whole(now, either));
@@ -294,7 +319,7 @@ inline int check_faults(const std::vector<std::filesystem::path>& roots, const S
                 if (again) {
                     EXPECT_TRUE(all_new(now, fresh, row.may_stay_old)) << "the retry did not save";
                 } else if (!all_new(now, fresh, row.may_stay_old)) {
-                    EXPECT_TRUE(tells(shown, row.told))
+                    EXPECT_TRUE(said || tells(shown, row.told))
                         << "the user was not told; the screen:\n"
                         << shown.substr(shown.size() > 2100 ? shown.size() - 2100 : 0);
                 }
@@ -338,7 +363,7 @@ inline CrashCount check_crashes(const std::vector<std::filesystem::path>& roots,
                        std::chrono::steady_clock::now() - t0)
                        .count() /
                    (long)(states.size() - 1);
-    const Versions versions = versions_of(states);
+    const Versions versions = versions_of(with_midway(row, states));
     restore(roots, states[0]);
 
     std::random_device seed;
