@@ -168,10 +168,20 @@ void install_handlers() {
     std::atexit(term_stop);
 }
 
-// The locale decides whether the terminal takes UTF-8.  The C library's
-// own locale is put back afterwards: character classes of CP437 bytes
-// must not depend on the user's locale.
+// The locale decides whether the terminal takes UTF-8: the name the C
+// library would take (LC_ALL, else LC_CTYPE, else LANG) when it says its
+// character set, else the C library's own answer for that name.  Only a
+// name without one is loaded (a locale's tables are 150 kB of pages), and
+// the C library's own locale is put back afterwards: character classes of
+// CP437 bytes must not depend on the user's locale.
 bool locale_is_utf8() {
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(var);
+        if (name && *name) break;
+    }
+    int said = term_locale_utf8(name);
+    if (said >= 0) return said == 1;
     const char* old = std::setlocale(LC_CTYPE, nullptr);
     std::string keep = old ? old : "C";
     bool utf8 = false;
@@ -403,6 +413,16 @@ void term_child_killed() {
 }
 
 bool term_utf8() { return term.utf8; }
+
+int term_locale_utf8(const char* name) {
+    if (!name || !*name) return 0;   // the C locale
+    if (!std::strcmp(name, "C") || !std::strcmp(name, "POSIX")) return 0;
+    const char* dot = std::strchr(name, '.');
+    if (!dot) return -1;
+    const char* end = std::strchr(dot, '@');
+    std::string set(dot + 1, end ? (size_t)(end - dot - 1) : std::strlen(dot + 1));
+    return !strcasecmp(set.c_str(), "UTF-8") || !strcasecmp(set.c_str(), "utf8") ? 1 : 0;
+}
 
 const char* term_type() {
     const char* t = std::getenv("TERM");
