@@ -294,7 +294,7 @@ void describe() {
 // The terminal of the program's own session, with its wake pipe.
 bool prepare() {
     if (!open_tty()) return false;
-    if (!term.described && pipe2(term.wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (term.wake[0] < 0 && pipe2(term.wake, O_CLOEXEC | O_NONBLOCK) != 0)
         term.wake[0] = term.wake[1] = -1;
     describe();
     return true;
