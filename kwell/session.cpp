@@ -165,12 +165,12 @@ int session_run(uint8_t* area, const std::string& command, volatile sig_atomic_t
     int status = 0;
     bool returning = false;  // `line` is a return command line taken after a failure
     Chain chain;
+    exec_set_wait_hook(resident_wait);
     while (!*stop) {
         std::string program, tail;
         session_split(line, &program, &tail);
         if (program.empty()) break;
         std::string base = base_name(program);
-        resident_release();
         unsigned result = exec_spawn(program.c_str(), tail.c_str(), 0);
         if ((result & 0xFF00) != 0xFF00) {
             status = exit_status(result);

@@ -60,6 +60,7 @@ struct ExecState {
     volatile sig_atomic_t signal = 0;
 };
 ExecState exec_state;
+void (*wait_hook)(int pid) = nullptr;
 
 void forward_signal(int sig) {
     exec_state.signal = sig;
@@ -257,6 +258,7 @@ unsigned run_child(std::vector<std::string> argv, std::vector<std::string> env, 
         while ((r = read(pfd[0], &e, sizeof e)) < 0 && errno == EINTR) {
         }
         if (r == (ssize_t)sizeof e) err = e;
+        if (!err && wait_hook) wait_hook(pid);
         wait_child(pid, &status);
     }
     close(pfd[0]);
@@ -351,6 +353,10 @@ unsigned exec_spawn(const char* program, const char* tail, int area_offset) {
     std::string here;
     if (dos_full_path(".", &here) == DOS_OK) area_note_cwd(here);
     return result;
+}
+
+void exec_set_wait_hook(void (*hook)(int pid)) {
+    wait_hook = hook;
 }
 
 unsigned exec_system(const char* cmdline) {

@@ -22,6 +22,12 @@ void exec_split_args(const char* text, std::vector<std::string>* args);
 // it could not start.  The screen is handed to the child and taken back.
 unsigned exec_spawn(const char* program, const char* tail, int area_offset);
 
+// A function the waiting parent calls each time a child has started, with
+// the child's process id, before it collects the child's end: it may wait
+// for the child to end or stop, without collecting its status (the loader
+// gives back memory there that it does not use meanwhile).  nullptr: none.
+void exec_set_wait_hook(void (*hook)(int pid));
+
 // Run a command line through the command interpreter ($COMSPEC when set,
 // else /bin/sh -c); result word as exec_spawn.  An empty command line runs
 // the interpreter itself (the DOS shell).

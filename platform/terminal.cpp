@@ -47,6 +47,7 @@ constexpr int SEQ_MAX = 256;
 struct TermState {
     int fd = -1;               // /dev/tty
     bool tried = false;        // opening was attempted
+    bool described = false;    // the modes and sequences below are known
     bool started = false;      // the program's session (term_start) is on
     bool entered = false;      // raw mode and our screen are on
     bool wanted = false;       // the program has the terminal (not stopped or suspended)
@@ -167,10 +168,20 @@ void install_handlers() {
     std::atexit(term_stop);
 }
 
-// The locale decides whether the terminal takes UTF-8.  The C library's
-// own locale is put back afterwards: character classes of CP437 bytes
-// must not depend on the user's locale.
+// The locale decides whether the terminal takes UTF-8: the name the C
+// library would take (LC_ALL, else LC_CTYPE, else LANG) when it says its
+// character set, else the C library's own answer for that name.  Only a
+// name without one is loaded (a locale's tables are 150 kB of pages), and
+// the C library's own locale is put back afterwards: character classes of
+// CP437 bytes must not depend on the user's locale.
 bool locale_is_utf8() {
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(var);
+        if (name && *name) break;
+    }
+    int said = term_locale_utf8(name);
+    if (said >= 0) return said == 1;
     const char* old = std::setlocale(LC_CTYPE, nullptr);
     std::string keep = old ? old : "C";
     bool utf8 = false;
@@ -241,10 +252,9 @@ void show_note() {
     write_all(s.data(), s.size());
 }
 
-// Open /dev/tty (the first time) and prepare everything the session and
-// the handlers need, changing nothing on the terminal.  false when there
-// is no terminal.
-bool prepare() {
+// Open /dev/tty (the first time), changing nothing on the terminal.  false
+// when there is no terminal.
+bool open_tty() {
     if (!term.tried) {
         term.tried = true;
         term.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -252,25 +262,42 @@ bool prepare() {
             close(term.fd);
             term.fd = -1;
         }
-        if (term.fd < 0) return false;
-        if (pipe2(term.wake, O_CLOEXEC | O_NONBLOCK) != 0) term.wake[0] = term.wake[1] = -1;
-        term.raw = term.saved;
-        term.raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-        // No output processing: a line feed moves down only, and nothing is
-        // added to what the frame encoder writes.
-        term.raw.c_oflag &= ~OPOST;
-        // No signals from keys: Ctrl-C, Ctrl-Z and Ctrl-\ are keys, as on the PC.
-        term.raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-        term.raw.c_cflag &= ~(CSIZE | PARENB);
-        term.raw.c_cflag |= CS8;
-        term.raw.c_cc[VMIN] = 1;
-        term.raw.c_cc[VTIME] = 0;
-        term.utf8 = locale_is_utf8();
-        term.frame.utf8 = term.utf8;
-        ti_load(term_type(), term.fd);
-        build_sequences();
     }
     return term.fd >= 0;
+}
+
+// Prepare (the first time) everything the session and the handlers need:
+// the raw modes, the character set and the terminal's sequences.  The
+// loader, which only waits beside its children, needs the sequences only
+// when a child was killed, and reads the locale and the terminal
+// description only then.
+void describe() {
+    if (term.described || term.fd < 0) return;
+    term.described = true;
+    term.raw = term.saved;
+    term.raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    // No output processing: a line feed moves down only, and nothing is
+    // added to what the frame encoder writes.
+    term.raw.c_oflag &= ~OPOST;
+    // No signals from keys: Ctrl-C, Ctrl-Z and Ctrl-\ are keys, as on the PC.
+    term.raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    term.raw.c_cflag &= ~(CSIZE | PARENB);
+    term.raw.c_cflag |= CS8;
+    term.raw.c_cc[VMIN] = 1;
+    term.raw.c_cc[VTIME] = 0;
+    term.utf8 = locale_is_utf8();
+    term.frame.utf8 = term.utf8;
+    ti_load(term_type(), term.fd);
+    build_sequences();
+}
+
+// The terminal of the program's own session, with its wake pipe.
+bool prepare() {
+    if (!open_tty()) return false;
+    if (term.wake[0] < 0 && pipe2(term.wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        term.wake[0] = term.wake[1] = -1;
+    describe();
+    return true;
 }
 
 bool same_modes(const struct termios& a, const struct termios& b) {
@@ -368,7 +395,7 @@ bool term_open() { return term.started && term.fd >= 0; }
 bool term_small() { return term.small; }
 
 void term_child_start() {
-    if (!prepare()) return;
+    if (!open_tty()) return;
     term.child_known = tcgetattr(term.fd, &term.child_modes) == 0;
 }
 
@@ -380,11 +407,22 @@ void term_child_killed() {
     // The shell has the terminal when the whole job was killed: it puts
     // its own modes back.
     if (tcgetpgrp(term.fd) != getpgrp()) return;
+    describe();
     write_all(term.leave_seq, term.leave_len);
     give_back_modes(&term.child_modes);
 }
 
 bool term_utf8() { return term.utf8; }
+
+int term_locale_utf8(const char* name) {
+    if (!name || !*name) return 0;   // the C locale
+    if (!std::strcmp(name, "C") || !std::strcmp(name, "POSIX")) return 0;
+    const char* dot = std::strchr(name, '.');
+    if (!dot) return -1;
+    const char* end = std::strchr(dot, '@');
+    std::string set(dot + 1, end ? (size_t)(end - dot - 1) : std::strlen(dot + 1));
+    return !strcasecmp(set.c_str(), "UTF-8") || !strcasecmp(set.c_str(), "utf8") ? 1 : 0;
+}
 
 const char* term_type() {
     const char* t = std::getenv("TERM");

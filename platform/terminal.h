@@ -32,6 +32,10 @@ long term_read(uint8_t* buf, size_t size);
 
 bool term_open();           // /dev/tty could be opened
 bool term_utf8();           // the locale's character set is UTF-8
+// What a locale name says of its character set: 1 UTF-8, 0 another (or the
+// C locale: no name, "C", "POSIX"), -1 nothing ("en_US": the C library
+// knows).
+int term_locale_utf8(const char* name);
 const char* term_type();    // $TERM, "" when unset
 
 // The note of a terminal smaller than 80 x 25 is shown: keys typed now

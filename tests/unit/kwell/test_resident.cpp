@@ -1,6 +1,9 @@
 // kwell's pages while a program runs: the code and constant data it gives
 // back leave the process working as before, with fewer pages resident.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,35 @@ TEST(Resident, CodePagesGoAndTheProgramGoesOn) {
     EXPECT_EQ(tail, std::string("\x0b SAMPLE.704\r"));
     resident_release();  // and again, with the pages just taken back
     EXPECT_EQ(std::to_string(1234), "1234");
+}
+
+// The wait ends when the child ends or stops and leaves its status to be
+// collected, as the loader's own wait expects.
+TEST(Resident, WaitLeavesTheStatusToItsCaller) {
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        usleep(20000);
+        _exit(7);
+    }
+    resident_wait(ended);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, WNOHANG), ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+
+    pid_t stopped = fork();
+    ASSERT_GE(stopped, 0);
+    if (stopped == 0) {
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    resident_wait(stopped);
+    ASSERT_EQ(waitpid(stopped, &status, WUNTRACED | WNOHANG), stopped);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    kill(stopped, SIGKILL);
+    ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+    EXPECT_TRUE(WIFSIGNALED(status));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 
 namespace {
@@ -134,6 +135,20 @@ TEST(TerminalSession, TakesOverAPtyReadsKeysAndGivesItBack) {
     close(pipefd[0]);
     close(keep);
     close(pty.master);
+}
+
+// The character set a locale name says, without loading the locale.
+TEST(TerminalLocale, TheNameSaysTheCharacterSet) {
+    struct {
+        const char* name;
+        int utf8;
+    } cases[] = {
+        {"C.UTF-8", 1},       {"en_US.utf8", 1},   {"sr_RS.UTF-8@latin", 1},
+        {"de_DE.ISO-8859-1", 0}, {"ja_JP.eucJP", 0}, {"C", 0}, {"POSIX", 0}, {"", 0},
+        {nullptr, 0},         {"en_US", -1},       {"de_DE@euro", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(term_locale_utf8(c.name), c.utf8) << (c.name ? c.name : "(none)");
 }
 
 }  // namespace
