@@ -73,12 +73,22 @@ install: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Every fuzz target (or FUZZ_TARGETS) for FUZZ_SECONDS each: in the Clang
-# build when clang++ is installed, else in the normal build, where the
-# targets can only run their corpora once.
-FUZZ_BUILD := $(if $(CLANGXX),$(CLANG_BUILD),$(BUILD))
+# Every fuzz target (or FUZZ_TARGETS) for FUZZ_SECONDS each, $(JOBS) at a
+# time, ending with a table of each target's executions, seconds and result
+# (kept as <build>/fuzz/log/summary.txt, each target's output beside it).
+# With clang++ they run in a build of their own: Clang with the sanitizers
+# and libFuzzer as in $(CLANG_BUILD), but optimised, so that a campaign
+# gets through many more inputs.  Without clang++ they run in the normal
+# build, where the targets can only run their corpora once.
+FUZZ_OPT_BUILD ?= build/fuzzing
+FUZZ_BUILD := $(if $(CLANGXX),$(FUZZ_OPT_BUILD),$(BUILD))
 fuzz: deps
 	@$(MAKE) --no-print-directory fuzz-run
+
+$(FUZZ_OPT_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_OPT_BUILD) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
+	    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O2" \
+	    -DKWELL_SANITIZE=ON -DKWELL_FUZZ=ON -DKWELL_WERROR=ON
 
 fuzz-run: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
