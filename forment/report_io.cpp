@@ -59,7 +59,7 @@ void take_report_name(const char* arg) {
 void claim_report() {
     char path[RPT_PATH_SIZE];
     std::snprintf(path, sizeof path, "%s", report_path());
-    if (claimrpt(path, backup_path()) == 0) return;
+    if (claimrpt(path, backup_path(), addendum_path()) == 0) return;
     char msg[RPT_NAME_SIZE + 48];
     std::snprintf(msg, sizeof msg, "%s is in use at another station", fe.rpt_name);
     exit_msg(1, msg);

@@ -265,7 +265,7 @@ int saverpt(const char* path, const char* backup) {
     return dos_save_commit(&save) == DOS_OK ? 0 : 1;
 }
 
-int claimrpt(const char* path, const char* backup) {
+int claimrpt(const char* path, const char* backup, const char* addendum) {
     int err = dos_claim(path, &claim);
     if (err == DOSERR_SHARING) return 1;
     // Only the holder of the claim may clear what crashed saves left: no
@@ -273,6 +273,7 @@ int claimrpt(const char* path, const char* backup) {
     if (err == DOS_OK) {
         dos_save_leftovers(path);
         if (backup) dos_save_leftovers(backup);
+        if (addendum) dos_save_leftovers(addendum);
     }
     return 0;
 }

@@ -72,10 +72,11 @@ int loadrpt(const char* path);  // 0 ok, 1 failure
 // the backup once the new report is in place (see dos_save_commit).
 int saverpt(const char* path, const char* backup = nullptr);
 // Claim the report for this program while it has it open (see dos_claim)
-// and remove what saves cut short by a crash left of it and of its backup
-// (null: none).  1 when another program holds it; 0 claimed, or no claim
-// can be taken where it lives (then nothing is removed).
-int claimrpt(const char* path, const char* backup = nullptr);
+// and remove what saves cut short by a crash left of it, of its backup and
+// of its addendum file, which only the report's holder saves (null: none).
+// 1 when another program holds it; 0 claimed, or no claim can be taken
+// where it lives (then nothing is removed).
+int claimrpt(const char* path, const char* backup = nullptr, const char* addendum = nullptr);
 // Let the report go (at the program's end).
 void releaserpt();
 // FORMENT's start-up load: 1 the report existed, 0 a new report.  `r` is
