@@ -18,7 +18,7 @@ PROGRAMS    := kwell forment formprt picker docout payload
 # Where `make run` lays out and starts the demo installation.
 DEMO        ?= demo
 
-.PHONY: all deps configure test test-builds run install fuzz fuzz-run bench clean
+.PHONY: all deps configure test test-builds run install fuzz fuzz-run stations bench clean
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -93,6 +93,14 @@ $(FUZZ_OPT_BUILD)/CMakeCache.txt:
 fuzz-run: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Two stations on one installation, typed into for STATIONS_SECONDS (in
+# tmux): the report and documents claims and printing at once, round after
+# round (tests/stations/two_stations_soak.sh; STATIONS_SEED repeats a run).
+STATIONS_SECONDS ?= 180
+STATIONS_SEED    ?=
+stations: all
+	@sh tests/stations/two_stations_soak.sh $(BUILD) $(STATIONS_SECONDS) $(STATIONS_SEED)
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
