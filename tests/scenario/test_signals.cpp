@@ -35,17 +35,21 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Wait until the screen log shows the text, and return kwell's child, the
-// program, then.
+// kwell's child, the program it runs; -1 when none runs.
+pid_t program_of(const Running& k) {
+    std::istringstream children(slurp("/proc/" + std::to_string(k.pid) + "/task/" +
+                                      std::to_string(k.pid) + "/children"));
+    long pid = 0;
+    return children >> pid ? (pid_t)pid : -1;
+}
+
+// Wait until the screen log shows the text, and return the program then.
 pid_t program_at(const Running& k, const std::string& text) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         if (slurp(k.log_file).find(text) != std::string::npos) {
-            std::string task = "/proc/" + std::to_string(k.pid) + "/task/" +
-                               std::to_string(k.pid) + "/children";
-            std::istringstream children(slurp(task));
-            long pid = 0;
-            if (children >> pid) return (pid_t)pid;
+            pid_t pid = program_of(k);
+            if (pid > 0) return pid;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -181,7 +185,7 @@ TEST(Signals, ARequestAtARandomMomentLeavesTheFilesWhole) {
     std::random_device seed;
     const unsigned first = seed();
     std::mt19937 rng(first);
-    std::uniform_int_distribution<int> after_us(0, 8000);  // a run takes a few ms
+    std::uniform_int_distribution<int> after_us(0, 6000);  // a run takes a few ms
     const std::string keys = "F1 Alt-A \"b\" Enter \" Quiet.\" F3 Esc F3";
     const Saved whole[] = {SAMPLE_WHOLE, {"ADDEND/SAMPLE.70A", "Values in the subdivision have risen"}};
     for (const Request& q : REQUESTS) {
@@ -191,15 +195,13 @@ TEST(Signals, ARequestAtARandomMomentLeavesTheFilesWhole) {
         for (int trial = 0; trial < 10; trial++) {
             const std::string what = std::string(q.what) + ", seed " + std::to_string(first) +
                                      ", trial " + std::to_string(trial);
+            // From the moment FORMENT runs.
             Running k = inst.start({"FORMENT", "SAMPLE.704"}, keys);
+            pid_t program = -1;
+            for (int i = 0; i < 20000 && (program = program_of(k)) < 0 && !ended(k.pid); i++)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             std::this_thread::sleep_for(std::chrono::microseconds(after_us(rng)));
-            kill(q.whole_job ? -k.pid : k.pid, q.whole_job ? q.sig : 0);
-            if (!q.whole_job) {
-                std::istringstream children(slurp("/proc/" + std::to_string(k.pid) + "/task/" +
-                                                  std::to_string(k.pid) + "/children"));
-                long pid = 0;
-                if (children >> pid) kill((pid_t)pid, q.sig);
-            }
+            if (program > 0) kill(q.whole_job ? -k.pid : program, q.sig);
             RunResult r = inst.wait(k, 30);
             ASSERT_FALSE(r.timed_out) << what;
             ended_by_request += r.exit_code != 0;

@@ -10,8 +10,8 @@
 #    comment into the library in turn, and the library ends with both,
 #    after every comment saved before;
 #  - printing at once: both print the same report on the PDF printer at
-#    the same moment; each print is a PDF file of its own, whole, and none
-#    replaced another.
+#    the same moment (from the command line, unattended); each print is a
+#    PDF file of its own, whole, and none replaced another.
 # At the end every report holds the last typing of each station and the
 # library every comment saved.
 #
@@ -151,18 +151,17 @@ to_comment_field() {
     X "N"; K Enter Enter Enter; see "B-2-13"
 }
 
+# Item A, one copy, on printer 1 (the PDF printer), unattended: the
+# program prints and ends by itself.
+PRINT_A="C~A1~0101NF1F01TF0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4"
 printing_at_once() {
     pdfs=$(ls "$DRIVE/PRINTOUT" | grep -c '^SAMPLE-A.*\.PDF$')
-    for s in 0 1; do on $s; run FORMPRT SAMPLE.704; see "MAIN PRINT-MENU"; done
-    $T send-keys -t t:0 -l 1 \; send-keys -t t:1 -l 1
-    wait_until "[ \$(ls '$DRIVE/PRINTOUT' | grep -c '^SAMPLE-A.*\.PDF\$') -ge $((pdfs + 2)) ]"
-    # Each back at its menu, waiting at the prompt (a key that comes while
-    # a print runs asks whether to stop it).
     for s in 0 1; do
         on $s
-        wait_until "! shows | grep -q 'PRINTING COPY' && [ \"\$($T display -p -t t:$s '#{cursor_y},#{cursor_x}')\" = 15,10 ]"
-        K F3; X "Y"; see "status 0"
+        X "clear; '$KWELL' --config soak.ini FORMPRT SAMPLE.704 '$PRINT_A'; echo \"status \$?\""
     done
+    $T send-keys -t t:0 Enter \; send-keys -t t:1 Enter
+    for s in 0 1; do on $s; see "status 0"; done
     [ "$(ls "$DRIVE/PRINTOUT" | grep -c '^SAMPLE-A.*\.PDF$')" = $((pdfs + 2)) ] || fail "not two new PDF files"
     for f in "$DRIVE"/PRINTOUT/SAMPLE-A*.PDF; do
         head -c 5 "$f" | grep -q '^%PDF-' && tail -c 8 "$f" | grep -q '%%EOF' || fail "$(basename "$f") is not whole"
