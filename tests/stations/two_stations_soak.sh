@@ -31,7 +31,7 @@ DRIVE="$WORK/inst/drive_c"
 LIBRARY="$DRIVE/DOCS/B-2-13.70D"
 for r in OAK PINE; do cp "$DRIVE/DATA/SAMPLE.704" "$DRIVE/DATA/$r.704"; done
 # Without the report desk, leaving a report ends the session: each station's
-# shell shows "status N" then.
+# shell shows "end K: status N" then, K counting the runs of the script.
 grep -v -e '^PICKR.EXE' -e '^onseta.exe' "$WORK/inst/kwell.ini" > "$WORK/inst/soak.ini"
 
 # The stations: $S is the one the next keys go to.
@@ -62,10 +62,21 @@ see() {
 }
 for s in 0 1; do on $s; see '$'; X "cd '$WORK/inst'"; K Enter; done
 
-# Run a program on station $S: kwell with the soak configuration.
+# Type the command that runs a program on station $S: kwell with the soak
+# configuration ($1 and on); its end shows as "end K: status N" (see ended).
+RUNS=0
+type_run() {
+    RUNS=$((RUNS + 1))
+    eval "RUN_$S=$RUNS"
+    X "clear; '$KWELL' --config soak.ini $*; echo \"end $RUNS: status \$?\""
+}
 run() {
-    X "clear; '$KWELL' --config soak.ini $*; echo \"status \$?\""
+    type_run "$@"
     K Enter
+}
+# Wait until the last program run on station $S has ended with status $1.
+ended() {
+    eval "see \"end \$RUN_$S: status $1\""
 }
 # A report opens where it was left: to its first field.
 open_report() {
@@ -77,7 +88,7 @@ leave_report() {
     K F3
     see "Are you sure <Y/N>? Y"
     K Enter
-    see "status 0"
+    ended 0
 }
 holds() { tr '\0' '\n' < "$1" | grep -qF -- "$2"; }
 # The library's document count, as its header holds it (a little-endian
@@ -108,7 +119,7 @@ report_claim() {
     on $b; run FORMENT $mine.704
     see "$mine.704 is in use at another station"
     K Enter
-    see "status 1"
+    ended 1
     open_report $other
     K C-y; X "R$ROUND-$b"; K Enter
     on $a; leave_report
@@ -158,10 +169,10 @@ printing_at_once() {
     pdfs=$(ls "$DRIVE/PRINTOUT" | grep -c '^SAMPLE-A.*\.PDF$')
     for s in 0 1; do
         on $s
-        X "clear; '$KWELL' --config soak.ini FORMPRT SAMPLE.704 '$PRINT_A'; echo \"status \$?\""
+        type_run FORMPRT SAMPLE.704 "'$PRINT_A'"
     done
     $T send-keys -t t:0 Enter \; send-keys -t t:1 Enter
-    for s in 0 1; do on $s; see "status 0"; done
+    for s in 0 1; do on $s; ended 0; done
     [ "$(ls "$DRIVE/PRINTOUT" | grep -c '^SAMPLE-A.*\.PDF$')" = $((pdfs + 2)) ] || fail "not two new PDF files"
     for f in "$DRIVE"/PRINTOUT/SAMPLE-A*.PDF; do
         head -c 5 "$f" | grep -q '^%PDF-' && tail -c 8 "$f" | grep -q '%%EOF' || fail "$(basename "$f") is not whole"
