@@ -229,6 +229,54 @@ TEST(Signals, ARequestAtARandomMomentLeavesTheFilesWhole) {
     }
 }
 
+// The requests at random moments of an unattended print on the PDF
+// printer: no file but the printer's output changes, and every PDF file
+// there is whole; a termination request leaves no temporary file there.
+TEST(Signals, ARequestAtARandomMomentOfAPrintLeavesOnlyWholeFiles) {
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::random_device seed;
+    const unsigned first = seed();
+    std::mt19937 rng(first);
+    std::uniform_int_distribution<int> after_us(0, 10000);  // a print takes about 10 ms
+    // Item A, one copy, on printer 1 (the PDF printer), without a question.
+    const std::string item_a =
+        "C~A1~0101NF1F01TF0000FFFF~1~130~F000100~FF~01" + std::string(26, '@') + "~4";
+    for (const Request& q : REQUESTS) {
+        Install inst;
+        const Files before = drive_files(inst);
+        const fs::path printout = inst.host("C:\\PRINTOUT");
+        int ended_by_request = 0;
+        for (int trial = 0; trial < 10; trial++) {
+            const std::string what = std::string(q.what) + ", seed " + std::to_string(first) +
+                                     ", trial " + std::to_string(trial);
+            Running k = inst.start({"FORMPRT", "SAMPLE.704", item_a});
+            pid_t program = -1;
+            for (int i = 0; i < 20000 && (program = program_of(k)) < 0 && !ended(k.pid); i++)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::sleep_for(std::chrono::microseconds(after_us(rng)));
+            if (program > 0) kill(q.whole_job ? -k.pid : program, q.sig);
+            RunResult r = inst.wait(k, 30);
+            ASSERT_FALSE(r.timed_out) << what;
+            ended_by_request += r.exit_code != 0;
+            EXPECT_TRUE(inst.runtime_entries().empty()) << what;
+            Files after = drive_files(inst);
+            std::erase_if(after, [](const auto& f) { return f.first.ends_with("~LCK"); });
+            EXPECT_EQ(differences(before, after), "") << what;
+            for (const auto& e : fs::directory_iterator(printout)) {
+                const std::string name = e.path().filename(), pdf = slurp(e.path());
+                if (name[0] == '.') {
+                    EXPECT_FALSE(q.saves) << what << ": " << name << " left behind";
+                    continue;
+                }
+                EXPECT_TRUE(pdf.starts_with("%PDF-") && pdf.find("%%EOF", pdf.size() - 8) != std::string::npos)
+                    << what << ": " << name << " is not whole";
+            }
+        }
+        EXPECT_GT(ended_by_request, 0) << q.what << ": no request came during a print";
+    }
+}
+
 // What saves cut short by a quit (or a crash) left beside the report, its
 // backup and its addendum file goes when the report is next opened.
 TEST(Signals, WhatACutShortSaveLeftIsClearedWhenTheReportIsOpened) {
