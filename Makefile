@@ -79,7 +79,9 @@ install: deps configure
 # With clang++ they run in a build of their own: Clang with the sanitizers
 # and libFuzzer as in $(CLANG_BUILD), but optimised, so that a campaign
 # gets through many more inputs.  Without clang++ they run in the normal
-# build, where the targets can only run their corpora once.
+# build, where the targets can only run their corpora once.  Afterwards
+# `scripts/fuzz-merge <build> <name>` takes what a target found that reaches
+# new code into its seed corpus.
 FUZZ_OPT_BUILD ?= build/fuzzing
 FUZZ_BUILD := $(if $(CLANGXX),$(FUZZ_OPT_BUILD),$(BUILD))
 fuzz: deps
