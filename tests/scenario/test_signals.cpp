@@ -35,6 +35,12 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A quit dumps no core in these tests.
+[[maybe_unused]] const bool no_core_dumps = [] {
+    struct rlimit none = {0, 0};
+    return setrlimit(RLIMIT_CORE, &none) == 0;
+}();
+
 // kwell's child, the program it runs; -1 when none runs.
 pid_t program_of(const Running& k) {
     std::istringstream children(slurp("/proc/" + std::to_string(k.pid) + "/task/" +
@@ -140,9 +146,18 @@ const struct Request {
     {"a quit (SIGQUIT)", SIGQUIT, false, false},
 };
 
+// The request, `us` microseconds after the program started by `k` runs
+// (none when kwell ended first); then the end of the session.
+RunResult request_after(const Install& inst, const Running& k, const Request& q, int us) {
+    pid_t program = -1;
+    for (int i = 0; i < 20000 && (program = program_of(k)) < 0 && !ended(k.pid); i++)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+    if (program > 0) kill(q.whole_job ? -k.pid : program, q.sig);
+    return inst.wait(k, 30);
+}
+
 TEST(Signals, EachRequestAtEachMomentSavesTheWorkOrKeepsTheFiles) {
-    struct rlimit no_core = {0, 0};   // a quit dumps no core here
-    setrlimit(RLIMIT_CORE, &no_core);
     for (const Moment& m : MOMENTS) {
         for (const Request& q : REQUESTS) {
             const std::string what = std::string(q.what) + " " + m.what;
@@ -180,10 +195,7 @@ TEST(Signals, EachRequestAtEachMomentSavesTheWorkOrKeepsTheFiles) {
 // and the addendum are whole, the old or the new, and the session ends.  A
 // quit can cut a save short: what that left is cleared by the next start.
 TEST(Signals, ARequestAtARandomMomentLeavesTheFilesWhole) {
-    struct rlimit no_core = {0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    std::random_device seed;
-    const unsigned first = seed();
+    const unsigned first = std::random_device{}();
     std::mt19937 rng(first);
     std::uniform_int_distribution<int> after_us(0, 6000);  // a run takes a few ms
     const std::string keys = "F1 Alt-A \"b\" Enter \" Quiet.\" F3 Esc F3";
@@ -195,14 +207,8 @@ TEST(Signals, ARequestAtARandomMomentLeavesTheFilesWhole) {
         for (int trial = 0; trial < 10; trial++) {
             const std::string what = std::string(q.what) + ", seed " + std::to_string(first) +
                                      ", trial " + std::to_string(trial);
-            // From the moment FORMENT runs.
             Running k = inst.start({"FORMENT", "SAMPLE.704"}, keys);
-            pid_t program = -1;
-            for (int i = 0; i < 20000 && (program = program_of(k)) < 0 && !ended(k.pid); i++)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-            std::this_thread::sleep_for(std::chrono::microseconds(after_us(rng)));
-            if (program > 0) kill(q.whole_job ? -k.pid : program, q.sig);
-            RunResult r = inst.wait(k, 30);
+            RunResult r = request_after(inst, k, q, after_us(rng));
             ASSERT_FALSE(r.timed_out) << what;
             ended_by_request += r.exit_code != 0;
             EXPECT_TRUE(inst.runtime_entries().empty()) << what;
@@ -233,10 +239,7 @@ TEST(Signals, ARequestAtARandomMomentLeavesTheFilesWhole) {
 // printer: no file but the printer's output changes, and every PDF file
 // there is whole; a termination request leaves no temporary file there.
 TEST(Signals, ARequestAtARandomMomentOfAPrintLeavesOnlyWholeFiles) {
-    struct rlimit no_core = {0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    std::random_device seed;
-    const unsigned first = seed();
+    const unsigned first = std::random_device{}();
     std::mt19937 rng(first);
     std::uniform_int_distribution<int> after_us(0, 10000);  // a print takes about 10 ms
     // Item A, one copy, on printer 1 (the PDF printer), without a question.
@@ -251,12 +254,7 @@ TEST(Signals, ARequestAtARandomMomentOfAPrintLeavesOnlyWholeFiles) {
             const std::string what = std::string(q.what) + ", seed " + std::to_string(first) +
                                      ", trial " + std::to_string(trial);
             Running k = inst.start({"FORMPRT", "SAMPLE.704", item_a});
-            pid_t program = -1;
-            for (int i = 0; i < 20000 && (program = program_of(k)) < 0 && !ended(k.pid); i++)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-            std::this_thread::sleep_for(std::chrono::microseconds(after_us(rng)));
-            if (program > 0) kill(q.whole_job ? -k.pid : program, q.sig);
-            RunResult r = inst.wait(k, 30);
+            RunResult r = request_after(inst, k, q, after_us(rng));
             ASSERT_FALSE(r.timed_out) << what;
             ended_by_request += r.exit_code != 0;
             EXPECT_TRUE(inst.runtime_entries().empty()) << what;
