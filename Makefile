@@ -20,7 +20,7 @@ PROGRAMS    := kwell forment formprt picker docout payload
 # Where `make run` lays out and starts the demo installation.
 DEMO        ?= demo
 
-.PHONY: all deps configure test test-builds run install fuzz fuzz-run crash-run bench bench-peers clean
+.PHONY: all deps configure test test-builds run install fuzz fuzz-run crash-run stations bench bench-peers clean
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -75,12 +75,24 @@ install: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Every fuzz target (or FUZZ_TARGETS) for FUZZ_SECONDS each: in the Clang
-# build when clang++ is installed, else in the normal build, where the
-# targets can only run their corpora once.
-FUZZ_BUILD := $(if $(CLANGXX),$(CLANG_BUILD),$(BUILD))
+# Every fuzz target (or FUZZ_TARGETS) for FUZZ_SECONDS each, $(JOBS) at a
+# time, ending with a table of each target's executions, seconds and result
+# (kept as <build>/fuzz/log/summary.txt, each target's output beside it).
+# With clang++ they run in a build of their own: Clang with the sanitizers
+# and libFuzzer as in $(CLANG_BUILD), but optimised, so that a campaign
+# gets through many more inputs.  Without clang++ they run in the normal
+# build, where the targets can only run their corpora once.  Afterwards
+# `scripts/fuzz-merge <build> <name>` takes what a target found that reaches
+# new code into its seed corpus.
+FUZZ_OPT_BUILD ?= build/fuzzing
+FUZZ_BUILD := $(if $(CLANGXX),$(FUZZ_OPT_BUILD),$(BUILD))
 fuzz: deps
 	@$(MAKE) --no-print-directory fuzz-run crash-run
+
+$(FUZZ_OPT_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_OPT_BUILD) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=$(CLANGXX) \
+	    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O2" \
+	    -DKWELL_SANITIZE=ON -DKWELL_FUZZ=ON -DKWELL_WERROR=ON
 
 fuzz-run: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
@@ -93,6 +105,14 @@ crash-run: configure
 	@for t in forment formprt picker; do \
 	    CRASH_TRIALS=$(CRASH_TRIALS) $(BUILD)/tests/unit_$$t --gtest_filter='*Saves.Killed*' || exit 1; \
 	done
+
+# Two stations on one installation, typed into for STATIONS_SECONDS (in
+# tmux): the report and documents claims and printing at once, round after
+# round (tests/stations/two_stations_soak.sh; STATIONS_SEED repeats a run).
+STATIONS_SECONDS ?= 180
+STATIONS_SEED    ?=
+stations: all
+	@sh tests/stations/two_stations_soak.sh $(BUILD) $(STATIONS_SECONDS) $(STATIONS_SEED)
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done

@@ -33,6 +33,7 @@ struct FormprtState {
     // ends the program with a status that says so.
     bool batch = false;
     bool batch_failed = false;        // a warning, an error or a critical error came
+    std::string data_files_of;        // the report whose print data files are there now
 };
 extern FormprtState fp;
 

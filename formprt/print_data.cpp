@@ -277,13 +277,22 @@ bool photo_has_text(int photo) {
 
 bool save_text_file(const std::string& dos_path, const std::function<bool(FILE*)>& write) {
     if (dos_path.empty()) return false;
+    // Under the file's claim, what a save cut short left beside it (a print
+    // ended by a quit or a crash) goes first; another station printing the
+    // same report holds the claim, and its new copy is left alone.
+    DosClaim claim;
+    bool claimed = dos_claim(dos_path.c_str(), &claim) == DOS_OK;
+    if (claimed) dos_save_leftovers(dos_path.c_str());
     DosSave save;
-    if (dos_save_begin(dos_path.c_str(), nullptr, &save) != DOS_OK) return false;
-    if (!write(save.f)) {
-        dos_save_abort(&save);
-        return false;
+    bool saved = false;
+    if (dos_save_begin(dos_path.c_str(), nullptr, &save) == DOS_OK) {
+        if (write(save.f))
+            saved = dos_save_commit(&save) == DOS_OK;
+        else
+            dos_save_abort(&save);
     }
-    return dos_save_commit(&save) == DOS_OK;
+    if (claimed) dos_unclaim(&claim);
+    return saved;
 }
 
 std::string data_file_path(const std::string& report_path, char last) {

@@ -196,6 +196,9 @@ void print_report(const std::string& name, bool queue_default) {
                     name.c_str());
         return;
     }
+    // Ended from outside meanwhile, the program takes them away too.
+    fp.data_files_of = path;
+    lib.drop_work_files = [] { delete_print_data(fp.data_files_of); };
     p_init();
     if (queue_default) {
         fp.args.resize(2);
@@ -205,6 +208,7 @@ void print_report(const std::string& name, bool queue_default) {
     int how = main_menu();
     leave_menus(how == LEFT_EXIT);
     delete_print_data(path);
+    lib.drop_work_files = nullptr;
 }
 
 // Queue-file mode: every report of the queue file, unattended.  The

@@ -27,6 +27,7 @@ namespace {
 // nobody may be there to answer.
 void save_before_quit() {
     if (lib.editing && lib.save_work) lib.save_work(false);
+    if (lib.drop_work_files) lib.drop_work_files();
 }
 }  // namespace
 

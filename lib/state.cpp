@@ -3,7 +3,7 @@
 
 #include "lib/fatal.h"
 
-LibState lib = {nullptr, nullptr, nullptr, nullptr, 0, nullptr};
+LibState lib = {nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr};
 
 void lib_alloc_buffers() {
     lib.work_buf = (char*)getmem(WORK_BUF_SIZE);

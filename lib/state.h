@@ -17,6 +17,10 @@ struct LibState {
     // Save the user's report (and addendum) before a fatal end; null when
     // the program has nothing to save.  `retry` asks A/R after a failure.
     void (*save_work)(bool retry);
+    // Remove the files the program keeps only for a while (FORMPRT's print
+    // data files while a report prints) when a termination request ends
+    // it; null when there are none.
+    void (*drop_work_files)();
 };
 extern LibState lib;
 

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "formprt/messages.h"
 #include "formprt/run_buffers.h"
@@ -27,8 +29,9 @@ struct FuzzDrive {
     std::string root;
     TestArea area;
     FuzzDrive() {
-        char tmpl[] = "/tmp/kwfuzz-XXXXXX";
-        const char* r = mkdtemp(tmpl);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kwfuzz-XXXXXX";
+        const char* r = mkdtemp(tmpl.data());
         if (!r) std::abort();
         root = r;
         std::string pak = root + "/PAK";
@@ -46,6 +49,10 @@ struct FuzzDrive {
         alloc_run_buffers();
         set_exit_routine([](int, const char*) { throw FuzzExit{}; });
         kbd_set_stop_handler([](const char*) { throw FuzzExit{}; });
+    }
+    ~FuzzDrive() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
     }
     // Put the input in C:\PAK\<name>.
     void write(const char* name, const uint8_t* data, size_t size) {

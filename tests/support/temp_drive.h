@@ -12,8 +12,9 @@ struct TempDrive {
     std::filesystem::path root;
 
     explicit TempDrive(char letter = 'C') {
-        char tmpl[] = "/tmp/kwtest-XXXXXX";
-        root = mkdtemp(tmpl);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kwtest-XXXXXX";
+        root = mkdtemp(tmpl.data());
         dos_map_drive(letter, root.string());
         dos_setdrive(letter - 'A');
         dos_chdir("\\");
