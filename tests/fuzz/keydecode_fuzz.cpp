@@ -37,10 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* buf = data + 1;
     size_t n = size - 1;
     while (n > 0) {
+        // The keyboard reader holds at most 256 bytes that are not a key yet.
+        const size_t held = n < 256 ? n : 256;
         uint16_t word;
-        size_t used = kbd_decode(p, buf, n, false, &word);
-        if (used == 0) used = kbd_decode(p, buf, n, true, &word);
-        if (used > n) std::abort();
+        size_t used = kbd_decode(p, buf, held, false, &word);
+        if (used == 0) used = kbd_decode(p, buf, held, true, &word);
+        if (used > held) std::abort();
         if (used == 0) break;   // the fallback prefix waits for its key
         buf += used;
         n -= used;
