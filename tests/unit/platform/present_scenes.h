@@ -245,7 +245,12 @@ inline std::vector<Step> session() {
                                  cell[1] = attr;
                              }
                          }
-                         cursor((int)(r() % VID_ROWS), (int)(r() % VID_COLS), r() % 4 != 0);
+                         // One draw after the other (as the golden bytes were
+                         // made): a call's arguments have no order of their own.
+                         bool shown = r() % 4 != 0;
+                         int ccol = (int)(r() % VID_COLS);
+                         int crow = (int)(r() % VID_ROWS);
+                         cursor(crow, ccol, shown);
                      }});
     return s;
 }
