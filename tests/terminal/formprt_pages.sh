@@ -11,12 +11,7 @@ install_demo
 drop_pdf_printers
 C="$WORK/inst/drive_c"
 LPT1="$C/PRINTOUT/LPT1OUT.PRN"
-start "cd inst && LANG=C.UTF-8 '$KWELL' FORMENT SAMPLE.704"
-wait_for "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)"
-keys Enter
-wait_for "A-1-2 "
-keys M-p
-wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
+print_menu_from_forment
 
 # The pages of item A.
 text b

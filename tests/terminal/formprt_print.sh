@@ -11,12 +11,7 @@ install_demo
 drop_pdf_printers
 OUT="$WORK/lpt1.out"
 sed -i "s#^LPT1 = .*#LPT1 = | sleep 1; cat >> $OUT#" "$WORK/inst/kwell.ini"
-start "cd inst && LANG=C.UTF-8 '$KWELL' FORMENT SAMPLE.704"
-wait_for "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)"
-keys Enter
-wait_for "A-1-2 "
-keys M-p
-wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
+print_menu_from_forment
 text 1
 wait_for "PRINTING COPY 1 OF 1   ......   Hit P anytime to stop printing"
 wait_until "row 15 | grep -q '^   Enter: .        A-F Select PAK'"

@@ -106,6 +106,17 @@ leave_forment() {
     wait_exit
 }
 
+# FORMENT on the sample report, in its first field, and Alt-P there: the
+# main print menu.
+print_menu_from_forment() {
+    start "cd inst && LANG=C.UTF-8 '$KWELL' FORMENT SAMPLE.704"
+    wait_for "SECOND MORTGAGE PROPERTY VALUE ANALYSIS REPORT (704)"
+    keys Enter
+    wait_for "A-1-2 "
+    keys M-p
+    wait_for "*** MAIN PRINT-MENU [QEB Form] ***"
+}
+
 install_demo() {
     "$KWELL" --init "$WORK/inst" >/dev/null || fail "kwell --init"
 }
