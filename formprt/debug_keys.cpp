@@ -1,7 +1,7 @@
 // The keys of the main menu in debug mode: the PAK trace, the two test
 // flags, the three built-in colour sets, a command shell and the data
-// dump.  Heap walking has no counterpart here (the C library keeps its heap
-// to itself), so Alt-U is not one of them.  The dump's first line gives
+// dump.  Alt-U's heap walk gives the heap's totals: the C library keeps its
+// blocks to itself.  The dump's first line gives
 // what stands for the segments in a flat address space: where the data and
 // the code were loaded, the stack's start and the heap's end (the break).
 #include <cstdarg>
@@ -224,6 +224,25 @@ void data_dump() {
     }
 }
 
+// The heap walk.  The C library gives no way to visit its blocks one by
+// one, so the walk reports what it does give: the heap's totals, which a
+// whole walk ends with, and the number of its free blocks.
+void heap_dump() {
+    clearscreen(11);
+    conprint("heapdump() Hit a key to start.\n\n");
+    getkey();
+    SysMemory m;
+    sys_memory(&m);
+    conprint("%5lu free blocks\r\n", m.free_blocks);
+    conprint("OK - end of heap");
+    conprint("\n%ld total heap size takeup.  %lu used.  %lu freed.", (long)m.heap_size, m.heap_used,
+             m.heap_free);
+    conprint("\nmemavl %lu,  stackavail %lu", m.heap_free, m.stack_free);
+    conprint("\nDone. Hit a key.");
+    getkey();
+    clearscreen(11);
+}
+
 void dos_shell() {
     clearscreen(11);
     conprint("DOS SHELL. Use EXIT to get back to print.\n");
@@ -251,6 +270,9 @@ bool debug_key(int key) {
             return true;
         case KEY_CTRL_D:
             data_dump();
+            return true;
+        case KEY_ALT_U:
+            heap_dump();
             return true;
         case KEY_ALT_S:
             dos_shell();

@@ -60,6 +60,9 @@ void sys_memory(SysMemory* out) {
     struct mallinfo2 mi = mallinfo2();
     out->heap_free = (unsigned long)mi.fordblks;
     out->heap_top = (unsigned long)mi.keepcost;
+    out->heap_size = (unsigned long)(mi.arena + mi.hblkhd);
+    out->heap_used = (unsigned long)(mi.uordblks + mi.hblkhd);
+    out->free_blocks = (unsigned long)mi.ordblks;
     out->system_free = mem_available();
 
     // The stack grows down from its start; the limit bounds its whole size.

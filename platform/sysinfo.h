@@ -6,6 +6,9 @@
 struct SysMemory {
     unsigned long heap_free;    // bytes free inside the heap the allocator holds
     unsigned long heap_top;     // the free top of that heap: the block it gives without growing
+    unsigned long heap_size;    // bytes the allocator holds from the system, in all
+    unsigned long heap_used;    // of those, bytes given out to the program
+    unsigned long free_blocks;  // free blocks inside the heap
     unsigned long stack_free;   // bytes the stack can still grow by
     unsigned long brk;          // the current end of the data segment (the break)
     long long system_free;      // bytes the system could give programs (MemAvailable)

@@ -2,6 +2,7 @@
 // driven in process (the debug keys among them), and the default
 // statelines.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -292,6 +293,31 @@ TEST_F(Menus, TheDataDumpListsSubstitutedCommandsMapsAndTheSinglePageState) {
     EXPECT_NE(vid_text_screen().find("num_shown:  0"), std::string::npos) << vid_text_screen();
     EXPECT_NE(vid_text_screen().find("  0 - shown:  , shownpg: 0, selected: 0, block: 0"),
               std::string::npos);
+}
+
+// Alt-U: the heap's totals as the C library tells them, a whole walk's end.
+TEST_F(Menus, TheHeapWalkGivesTheHeapsTotals) {
+    install_paks();
+    p_init();
+    st.debug = true;
+    kbd_feed_script("Alt-U x");
+    menu_until_keys_out();
+    const std::string screen = vid_text_screen();
+    EXPECT_NE(screen.find("heapdump() Hit a key to start."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("OK - end of heap"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Done. Hit a key."), std::string::npos) << screen;
+    size_t at = screen.find("total heap size takeup.");
+    ASSERT_NE(at, std::string::npos) << screen;
+    size_t line = screen.rfind('\n', at) + 1;
+    long total = 0;
+    unsigned long used = 0, freed = 0;
+    ASSERT_EQ(std::sscanf(screen.c_str() + line, "%ld total heap size takeup.  %lu used.  %lu freed.",
+                          &total, &used, &freed),
+              3)
+        << screen.substr(line, 80);
+    EXPECT_GT(total, 0);
+    EXPECT_GT(used, 0u);
+    EXPECT_LE(used + freed, (unsigned long)total);
 }
 
 TEST(DefaultStatelines, NameItemAOrCAndFitTheStatelinesGroups) {
