@@ -295,6 +295,18 @@ TEST_F(Menus, TheDataDumpListsSubstitutedCommandsMapsAndTheSinglePageState) {
               std::string::npos);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UNDER_ASAN = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UNDER_ASAN = true;
+#else
+constexpr bool UNDER_ASAN = false;
+#endif
+#else
+constexpr bool UNDER_ASAN = false;
+#endif
+
 // Alt-U: the heap's totals as the C library tells them, a whole walk's end.
 TEST_F(Menus, TheHeapWalkGivesTheHeapsTotals) {
     install_paks();
@@ -315,9 +327,13 @@ TEST_F(Menus, TheHeapWalkGivesTheHeapsTotals) {
                           &total, &used, &freed),
               3)
         << screen.substr(line, 80);
-    EXPECT_GT(total, 0);
-    EXPECT_GT(used, 0u);
     EXPECT_LE(used + freed, (unsigned long)total);
+    // Under AddressSanitizer its own allocator holds the memory, and the C
+    // library's figures are all 0.
+    if (!UNDER_ASAN) {
+        EXPECT_GT(total, 0);
+        EXPECT_GT(used, 0u);
+    }
 }
 
 TEST(DefaultStatelines, NameItemAOrCAndFitTheStatelinesGroups) {
