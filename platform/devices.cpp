@@ -12,6 +12,7 @@
 // sends it the whole job, so that what is printed is never a part of it.
 // A PDF device lays out what it is sent (jobview/) and writes the file when
 // the job ends, through the file layer's safe save.
+#include "platform/fdio.h"
 #include "platform/devices.h"
 
 #include <fcntl.h>
@@ -119,20 +120,7 @@ bool start_pipe(const std::string& command, DevChannel* ch) {
     return true;
 }
 
-// write() until all is out; false with errno set.
-bool write_all(int fd, const char* p, size_t n) {
-    while (n) {
-        ssize_t k = write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) {
-            if (k == 0) errno = EIO;
-            return false;
-        }
-        p += k;
-        n -= size_t(k);
-    }
-    return true;
-}
+bool write_all(int fd, const char* p, size_t n) { return fd_write_all(fd, p, n, EIO); }
 
 int close_target(DevChannel* ch);
 

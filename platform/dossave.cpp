@@ -29,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/fdio.h"
 #include "platform/dosfault.h"
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
@@ -118,20 +119,11 @@ int create_copy(const std::string& host, const DosSave& s, std::string* name) {
     return -1;
 }
 
-// write() until everything is out; false with errno set.
+// Everything out (a write that takes nothing: the disk is full); false
+// with errno set.
 bool write_all(int fd, const char* p, size_t n) {
-    while (n) {
-        if (faulted(DosStep::write)) return false;
-        ssize_t k = write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) {
-            if (k == 0) errno = ENOSPC;
-            return false;
-        }
-        p += k;
-        n -= size_t(k);
-    }
-    return true;
+    if (n && faulted(DosStep::write)) return false;
+    return fd_write_all(fd, p, n, ENOSPC);
 }
 
 bool sync_fd(int fd) {

@@ -19,6 +19,7 @@
 // SIGTTOU in the middle of its handler, only for it to stop once more
 // after fg.  The modes it puts back are the user's own, right for the
 // shell as well.
+#include "platform/fdio.h"
 #include "platform/terminal.h"
 
 #include <fcntl.h>
@@ -73,17 +74,8 @@ TermState term;
 const int FATAL_SIGNALS[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous[NSIG];
 
-void write_all(const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(term.fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;   // the terminal is gone: nothing more to show
-        }
-        p += w;
-        n -= (size_t)w;
-    }
-}
+// A terminal that is gone takes nothing more: there is nobody to show it to.
+void write_all(const char* p, size_t n) { fd_write_all(term.fd, p, n, EIO); }
 
 void set_seq(char* dst, size_t* len, const std::string& s) {
     *len = s.size() < SEQ_MAX ? s.size() : 0;
